@@ -1,0 +1,34 @@
+// What one run owns: the engine and the services the layers install around it.
+// Each engine layer adds its members and its installation step (Setup.cpp) here.
+#pragma once
+
+#include "app/Options.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Prefs.h"
+
+#include <nlohmann/json.hpp>
+
+#include <memory>
+#include <string>
+
+namespace tether::app {
+
+struct Host {
+    Options options;
+    std::string contentDir;
+    std::unique_ptr<Prefs> prefs;
+    std::unique_ptr<Engine> engine;
+    // Layers keep what they install below (systems are owned by the engine).
+};
+
+/// Creates the engine and installs every layer; false (with a logged reason) on failure.
+bool SetupHost(Host& host);
+/// Loads the first scene (or the sandbox); false when it cannot be loaded.
+bool StartFirstScene(Host& host);
+/// Fields the layers add to the --report summary.
+nlohmann::json HostReport(Host& host);
+
+/// The frame loop without a window: fixed dt, until --frames or a quit request.
+int RunHeadless(Host& host);
+
+}  // namespace tether::app

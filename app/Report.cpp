@@ -1,0 +1,32 @@
+#include "app/Report.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+
+#include <cstdio>
+#include <fstream>
+
+namespace tether::app {
+
+nlohmann::json MakeReport(Engine& engine, const nlohmann::json& extra) {
+    nlohmann::json r = extra.is_object() ? extra : nlohmann::json::object();
+    r["frames"] = engine.time().frameCount;
+    char hash[32];
+    std::snprintf(hash, sizeof hash, "%016llx",
+                  static_cast<unsigned long long>(engine.scene().StateHash()));
+    r["sceneHash"] = hash;
+    r["objects"] = engine.scene().ObjectCount();
+    return r;
+}
+
+bool WriteReport(const std::string& path, const nlohmann::json& report) {
+    std::ofstream out(path);
+    if (!out) {
+        Log::Error("cannot write report to ", path);
+        return false;
+    }
+    out << report.dump(2) << "\n";
+    return static_cast<bool>(out);
+}
+
+}  // namespace tether::app

@@ -1,0 +1,18 @@
+# tether_library(NAME DEPS...): one library per folder, sources globbed from the folder.
+function(tether_library name)
+  cmake_parse_arguments(TL "" "" "PUBLIC;PRIVATE" ${ARGN})
+  file(GLOB_RECURSE _srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_library(${name} ${_srcs})
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${TL_PUBLIC} PRIVATE ${TL_PRIVATE})
+endfunction()
+
+# tether_test(NAME SOURCES... LIBS ...): one GoogleTest binary, its cases registered with ctest.
+include(GoogleTest)
+function(tether_test name)
+  cmake_parse_arguments(TT "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${TT_SOURCES})
+  target_link_libraries(${name} PRIVATE ${TT_LIBS} tether_test_support GTest::gtest GTest::gmock)
+  gtest_discover_tests(${name} WORKING_DIRECTORY ${CMAKE_SOURCE_DIR} DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "TETHER_CONTENT=${CMAKE_SOURCE_DIR}/content")
+endfunction()

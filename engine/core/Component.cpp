@@ -1,0 +1,36 @@
+#include "engine/core/Component.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Reflect.h"
+#include "engine/core/Scene.h"
+
+namespace tether {
+
+Transform& Component::transform() const { return _gameObject->transform(); }
+Scene& Component::scene() const { return _gameObject->scene(); }
+Engine& Component::engine() const { return _gameObject->scene().engine(); }
+const Time& Component::time() const { return engine().time(); }
+Random& Component::random() const { return engine().random(); }
+
+void Component::SetEnabled(bool enabled) { scene().SetComponentEnabled(*this, enabled); }
+
+bool Component::isActiveAndEnabled() const {
+    return _enabled && _gameObject->activeInHierarchy();
+}
+
+std::string Component::TypeName() const {
+    if (const ComponentType* t = TypeRegistry::Instance().Find(typeid(*this))) return t->name;
+    return typeid(*this).name();
+}
+
+RoutineHandle Component::StartRoutine(Routine routine) {
+    return scene().StartRoutine(*this, std::move(routine));
+}
+void Component::StopRoutine(RoutineHandle handle) { scene().StopRoutine(*this, handle); }
+void Component::StopAllRoutines() { scene().StopAllRoutines(*this); }
+bool Component::IsRoutineRunning(RoutineHandle handle) const {
+    return scene().IsRoutineRunning(handle);
+}
+
+}  // namespace tether

@@ -1,0 +1,75 @@
+// A behaviour placed on a scene object. The engine calls its lifecycle hooks in the order
+// of the frame; routines it starts belong to it and end with it.
+#pragma once
+
+#include "engine/core/Object.h"
+#include "engine/core/Routine.h"
+
+#include <string>
+
+namespace tether {
+
+class Engine;
+class GameObject;
+class Random;
+class Scene;
+class Transform;
+struct Time;
+
+class Component : public Object {
+public:
+    Component() = default;
+    ~Component() override = default;
+
+    GameObject& gameObject() const { return *_gameObject; }
+    Transform& transform() const;
+    Scene& scene() const;
+    Engine& engine() const;
+    const Time& time() const;
+    Random& random() const;
+
+    /// The enabled flag; a disabled component gets no Update and no FixedUpdate.
+    bool enabled() const { return _enabled; }
+    void SetEnabled(bool enabled);
+    /// Enabled and on an object that is active in the hierarchy.
+    bool isActiveAndEnabled() const;
+    /// The registered type name, or the C++ name when the type is not registered.
+    std::string TypeName() const;
+
+    template <class T>
+    T* GetComponent() const;
+
+    /// Starts a routine: its first step runs now, inside this call.
+    RoutineHandle StartRoutine(Routine routine);
+    /// Ends one routine of this component; a stale or empty handle does nothing.
+    void StopRoutine(RoutineHandle handle);
+    void StopAllRoutines();
+    bool IsRoutineRunning(RoutineHandle handle) const;
+
+    // Lifecycle, called by the engine.
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void FixedUpdate() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+
+    bool HasStarted() const { return _started; }
+    bool HasAwoken() const { return _awoken; }
+    bool IsDestroying() const { return _destroying; }
+
+private:
+    friend class GameObject;
+    friend class Scene;
+    GameObject* _gameObject = nullptr;
+    bool _enabled = true;
+    bool _awoken = false;
+    bool _live = false;  // OnEnable called, OnDisable not yet
+    bool _started = false;
+    bool _startQueued = false;
+    bool _destroying = false;
+};
+
+}  // namespace tether

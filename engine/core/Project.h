@@ -1,0 +1,45 @@
+// Project-wide settings read at start: layer names, tags, the layer collision matrix,
+// physics defaults and the screen's reference size.
+#pragma once
+
+#include "engine/math/MathUtil.h"
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tether {
+
+/// A set of layers, one bit per layer number.
+struct LayerMask {
+    std::int32_t value = 0;
+    bool Contains(int layer) const { return layer >= 0 && layer < 32 && ((value >> layer) & 1); }
+    static LayerMask Everything() { return {-1}; }
+    static LayerMask Of(int layer) { return {static_cast<std::int32_t>(1u << layer)}; }
+    bool operator==(const LayerMask&) const = default;
+};
+
+struct ProjectSettings {
+    std::array<std::string, 32> layerNames{};
+    std::vector<std::string> tags{"Untagged", "MainCamera", "Player", "Enemy"};
+    /// Bit j of collisionMatrix[i] set when layers i and j collide.
+    std::array<std::uint32_t, 32> collisionMatrix{};
+    float fixedDeltaTime = 0.02f;
+    float maximumDeltaTime = 0.1f;
+    Vec3 gravity{0.0f, -9.81f, 0.0f};
+    bool queriesHitTriggers = true;
+    Vec2 referenceResolution{1080.0f, 1920.0f};
+
+    ProjectSettings();
+    /// Layer number of a name, or -1.
+    int NameToLayer(std::string_view name) const;
+    std::string_view LayerToName(int layer) const;
+    bool HasTag(std::string_view tag) const;
+    bool LayersCollide(int a, int b) const;
+    void SetLayersCollide(int a, int b, bool collide);
+};
+
+}  // namespace tether

@@ -1,0 +1,344 @@
+// The type registry: every component type lists its fields, events and public operations
+// once, beside the class. The level-data loader and validator use nothing else.
+//
+//   // in the header, inside the class:  static void Reflect(tether::TypeBuilder<Gate>& t);
+//   // in the source:
+//   TETHER_REGISTER_COMPONENT(Gate, tether::Component)
+//   void Gate::Reflect(tether::TypeBuilder<Gate>& t) {
+//       t.Field("_transitionTime", &Gate::_transitionTime).Op("Open", &Gate::Open);
+//   }
+//
+// Enums are named with TETHER_ENUM in the enum's namespace; plain structs used as field
+// values give themselves the same static Reflect and are described as structs.
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
+#include "engine/core/Project.h"
+
+#include <any>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <typeindex>
+#include <utility>
+#include <vector>
+
+namespace tether {
+
+/// A reference by path to an object template under content/ ("templates/gate.yaml").
+struct TemplateRef {
+    std::string path;
+    bool empty() const { return path.empty(); }
+    bool operator==(const TemplateRef&) const = default;
+};
+
+/// A reference by path to an asset under content/ (fonts, images, clips).
+struct AssetRef {
+    std::string path;
+    bool empty() const { return path.empty(); }
+    bool operator==(const AssetRef&) const = default;
+};
+
+/// A reference to a component seen through an interface it implements.
+template <class I>
+class IRef {
+public:
+    IRef() = default;
+    IRef(std::nullptr_t) {}
+    explicit IRef(Component* c) : _ref(c) {}
+    I* Get() const { return dynamic_cast<I*>(_ref.Get()); }
+    I* operator->() const { return Get(); }
+    explicit operator bool() const { return Get() != nullptr; }
+    Component* component() const { return _ref.Get(); }
+
+private:
+    Ref<Component> _ref;
+};
+
+using EnumValues = std::vector<std::pair<std::string, std::int64_t>>;
+
+enum class ValueKind { Plain, Enum, Ref, List, Event, Struct };
+
+struct TypeDesc;
+
+struct FieldInfo {
+    std::string name;
+    const TypeDesc* type = nullptr;
+    /// Address of the field inside an object of the owning type.
+    std::function<void*(void* self)> address;
+};
+
+struct TypeDesc {
+    std::type_index type = typeid(void);
+    std::string name;
+    ValueKind kind = ValueKind::Plain;
+    /// Copies a value of this type in and out of std::any (fixed listener arguments).
+    std::function<void(void* dst, const std::any& value)> fromAny;
+    std::function<std::any(const void* src)> toAny;
+
+    // Enum
+    EnumValues enumValues;
+    std::function<std::any(std::int64_t)> enumToAny;
+
+    // Ref: a Ref<T>, an IRef<T> (field form) or a T* (operation parameter form)
+    std::type_index refTarget = typeid(void);
+    bool refToObject = false;  // the target is a GameObject rather than a component
+    std::function<bool(Object*)> accepts;
+    std::function<std::any(Object*)> refToAny;
+
+    // List
+    const TypeDesc* element = nullptr;
+    std::function<std::size_t(const void*)> size;
+    std::function<void(void*, std::size_t)> resize;
+    std::function<void*(void*, std::size_t)> at;
+
+    // Event
+    std::function<WiredEventBase*(void*)> asEvent;
+
+    // Struct
+    std::vector<FieldInfo> fields;
+    const FieldInfo* FindField(std::string_view name) const;
+};
+
+struct OpInfo {
+    std::string name;
+    std::vector<const TypeDesc*> params;
+    /// Calls the operation on a component of the owning type with one std::any per parameter.
+    std::function<void(Component&, const std::any* args)> invoke;
+};
+
+struct ComponentType {
+    std::string name;
+    std::type_index type = typeid(void);
+    std::type_index baseType = typeid(void);
+    std::function<std::unique_ptr<Component>()> create;  // empty for abstract types
+    std::function<void*(Component&)> self;               // the component as its own type
+    std::function<bool(const Component&)> isInstance;
+    std::vector<FieldInfo> fields;
+    std::vector<OpInfo> ops;
+
+    /// The registered base type, or null.
+    const ComponentType* base() const;
+    /// Field or operation of this type or its bases.
+    const FieldInfo* FindField(std::string_view name) const;
+    const OpInfo* FindOp(std::string_view name) const;
+    /// Every field and operation, bases first.
+    std::vector<const FieldInfo*> AllFields() const;
+    std::vector<const OpInfo*> AllOps() const;
+    /// Address of a field (found with FindField on this type) inside a component.
+    void* FieldAddress(Component& c, const FieldInfo& field) const;
+};
+
+class TypeRegistry {
+public:
+    static TypeRegistry& Instance();
+
+    template <class T, class Base>
+    bool RegisterComponent(std::string name);
+
+    const ComponentType* Find(std::string_view name) const;
+    const ComponentType* Find(std::type_index type) const;
+    const std::map<std::string, std::unique_ptr<ComponentType>, std::less<>>& types() const {
+        return _byName;
+    }
+    /// Names of every registered component type, sorted.
+    std::vector<std::string> Names() const;
+
+private:
+    std::map<std::string, std::unique_ptr<ComponentType>, std::less<>> _byName;
+    std::map<std::type_index, ComponentType*> _byType;
+};
+
+// Describing value types
+
+template <class T>
+const TypeDesc& Describe();
+
+namespace detail {
+template <class T>
+struct IsVector : std::false_type {};
+template <class E, class A>
+struct IsVector<std::vector<E, A>> : std::true_type {
+    using Element = E;
+};
+template <class T>
+struct IsRef : std::false_type {};
+template <class U>
+struct IsRef<Ref<U>> : std::true_type {
+    using Target = U;
+};
+template <class T>
+struct IsIRef : std::false_type {};
+template <class U>
+struct IsIRef<IRef<U>> : std::true_type {
+    using Target = U;
+};
+template <class T>
+concept HasEnumValues = requires(T* p) { TetherEnumValues(p); };
+template <class T>
+concept HasReflect = requires { &T::Reflect; };
+
+std::string PlainName(std::type_index t);
+void FillPlain(TypeDesc& d, std::type_index t);
+}  // namespace detail
+
+template <class T>
+class TypeBuilder;
+
+template <class T>
+const TypeDesc& Describe() {
+    static const TypeDesc* desc = [] {
+        auto* d = new TypeDesc;
+        d->type = typeid(T);
+        if constexpr (std::is_copy_assignable_v<T>) {
+            d->fromAny = [](void* dst, const std::any& v) {
+                if (auto* p = std::any_cast<T>(&v)) *static_cast<T*>(dst) = *p;
+            };
+            d->toAny = [](const void* src) { return std::any(*static_cast<const T*>(src)); };
+        }
+        if constexpr (std::is_enum_v<T>) {
+            static_assert(detail::HasEnumValues<T>, "name the enum's values with TETHER_ENUM");
+            d->kind = ValueKind::Enum;
+            d->name = TetherEnumName(static_cast<T*>(nullptr));
+            d->enumValues = TetherEnumValues(static_cast<T*>(nullptr));
+            d->enumToAny = [](std::int64_t v) { return std::any(static_cast<T>(v)); };
+        } else if constexpr (detail::IsRef<T>::value || detail::IsIRef<T>::value ||
+                             std::is_pointer_v<T>) {
+            using U = std::conditional_t<
+                std::is_pointer_v<T>, std::remove_cv_t<std::remove_pointer_t<T>>,
+                typename std::conditional_t<detail::IsRef<T>::value, detail::IsRef<T>,
+                                            detail::IsIRef<T>>::Target>;
+            d->kind = ValueKind::Ref;
+            d->refTarget = typeid(U);
+            d->refToObject = std::is_same_v<U, GameObject>;
+            d->accepts = [](Object* o) { return dynamic_cast<U*>(o) != nullptr; };
+            d->refToAny = [](Object* o) {
+                U* u = dynamic_cast<U*>(o);
+                if constexpr (std::is_pointer_v<T>) return std::any(u);
+                else if constexpr (detail::IsRef<T>::value) return std::any(Ref<U>(u));
+                else return std::any(IRef<U>(dynamic_cast<Component*>(o)));
+            };
+            d->name = std::string(std::is_pointer_v<T> ? "Pointer<" : "Ref<") +
+                      detail::PlainName(typeid(U)) + ">";
+        } else if constexpr (detail::IsVector<T>::value) {
+            using E = typename detail::IsVector<T>::Element;
+            d->kind = ValueKind::List;
+            d->element = &Describe<E>();
+            d->name = "List<" + d->element->name + ">";
+            d->size = [](const void* v) { return static_cast<const T*>(v)->size(); };
+            d->resize = [](void* v, std::size_t n) { static_cast<T*>(v)->resize(n); };
+            d->at = [](void* v, std::size_t i) -> void* { return &(*static_cast<T*>(v))[i]; };
+        } else if constexpr (std::is_base_of_v<WiredEventBase, T>) {
+            d->kind = ValueKind::Event;
+            d->name = "Event";
+            d->asEvent = [](void* v) -> WiredEventBase* { return static_cast<T*>(v); };
+        } else if constexpr (detail::HasReflect<T> && !std::is_base_of_v<Component, T>) {
+            d->kind = ValueKind::Struct;
+            d->name = detail::PlainName(typeid(T));
+            TypeBuilder<T> builder(d->fields);
+            T::Reflect(builder);
+        } else {
+            detail::FillPlain(*d, typeid(T));
+        }
+        return d;
+    }();
+    return *desc;
+}
+
+/// Names a value type for messages ("LevelType"); structs and plain types use it.
+void RegisterTypeName(std::type_index type, std::string name);
+
+template <class T>
+class TypeBuilder {
+public:
+    explicit TypeBuilder(std::vector<FieldInfo>& fields, std::vector<OpInfo>* ops = nullptr)
+        : _fields(fields), _ops(ops) {}
+
+    /// A field set from level data (tuning values, references, event listeners).
+    template <class F>
+    TypeBuilder& Field(std::string name, F T::*member) {
+        _fields.push_back({std::move(name), &Describe<F>(),
+                           [member](void* self) -> void* { return &(static_cast<T*>(self)->*member); }});
+        return *this;
+    }
+    /// A public operation that level-data listeners may call.
+    template <class R, class C, class... P>
+    TypeBuilder& Op(std::string name, R (C::*fn)(P...)) {
+        AddOp<P...>(std::move(name), [fn](T& t, auto&&... a) { (t.*fn)(a...); });
+        return *this;
+    }
+    template <class R, class C, class... P>
+    TypeBuilder& Op(std::string name, R (C::*fn)(P...) const) {
+        AddOp<P...>(std::move(name), [fn](T& t, auto&&... a) { (t.*fn)(a...); });
+        return *this;
+    }
+
+private:
+    template <class... P, class Call>
+    void AddOp(std::string name, Call call) {
+        if (!_ops) return;
+        OpInfo op;
+        op.name = std::move(name);
+        op.params = {&Describe<std::decay_t<P>>()...};
+        op.invoke = [call](Component& c, const std::any* args) {
+            T* self = dynamic_cast<T*>(&c);
+            if (!self) return;
+            Invoke<P...>(call, *self, args, std::index_sequence_for<P...>{});
+        };
+        _ops->push_back(std::move(op));
+    }
+    template <class... P, class Call, std::size_t... I>
+    static void Invoke(Call& call, T& self, const std::any* args, std::index_sequence<I...>) {
+        call(self, std::any_cast<const std::decay_t<P>&>(args[I])...);
+    }
+
+    std::vector<FieldInfo>& _fields;
+    std::vector<OpInfo>* _ops;
+};
+
+template <class T, class Base>
+bool TypeRegistry::RegisterComponent(std::string name) {
+    static_assert(std::is_base_of_v<Component, T>);
+    auto type = std::make_unique<ComponentType>();
+    type->name = name;
+    type->type = typeid(T);
+    type->baseType = std::is_same_v<T, Base> ? std::type_index(typeid(void)) : std::type_index(typeid(Base));
+    if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>)
+        type->create = [] { return std::unique_ptr<Component>(new T()); };
+    type->self = [](Component& c) -> void* { return dynamic_cast<T*>(&c); };
+    if constexpr (std::is_same_v<T, Component>)
+        type->isInstance = [](const Component&) { return true; };
+    else
+        type->isInstance = [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
+    if constexpr (requires(TypeBuilder<T>& b) { T::Reflect(b); }) {
+        TypeBuilder<T> builder(type->fields, &type->ops);
+        T::Reflect(builder);
+    }
+    _byType[typeid(T)] = type.get();
+    _byName[name] = std::move(type);
+    return true;
+}
+
+}  // namespace tether
+
+/// Registers a component type and its base (the base's fields and operations are inherited).
+#define TETHER_REGISTER_COMPONENT(Class, Base)                                              \
+    namespace {                                                                             \
+    [[maybe_unused]] const bool kRegistered_##Class =                                       \
+        ::tether::TypeRegistry::Instance().RegisterComponent<Class, Base>(#Class);          \
+    }
+
+/// Names an enum's values for level data: TETHER_ENUM(LevelType, {"Core", 0}, {"Gate", 1}).
+/// Use it in the enum's own namespace.
+#define TETHER_ENUM(Enum, ...)                                                                \
+    inline const ::tether::EnumValues& TetherEnumValues(Enum*) {                             \
+        static const ::tether::EnumValues values{__VA_ARGS__};                               \
+        return values;                                                                      \
+    }                                                                                       \
+    inline const char* TetherEnumName(Enum*) { return #Enum; }

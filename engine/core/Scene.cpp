@@ -1,0 +1,419 @@
+// Lifecycle, frame phases, deferred destruction and routines of the scene.
+#include "engine/core/Scene.h"
+
+#include "engine/core/Assert.h"
+#include "engine/core/Engine.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace tether {
+
+Scene::Scene(Engine& engine) : _engine(&engine) {}
+
+Scene::~Scene() {
+    for (auto& r : _routines)
+        if (r.handle) r.handle.destroy();
+    _routines.clear();
+    // Children are owned by _objects too; drop hierarchy links before freeing.
+    _roots.clear();
+    _components.clear();
+    while (!_objects.empty()) _objects.pop_back();
+}
+
+// Objects
+
+GameObject& Scene::CreateObject(std::string name, Transform* parent) {
+    auto owned = std::make_unique<GameObject>(*this, std::move(name));
+    GameObject& go = *owned;
+    _objects.push_back(std::move(owned));
+    go._born = _buildDepth == 0;
+    if (!go._born) _unborn.push_back(&go);
+    go._transform = &static_cast<Transform&>(go.AddComponent(std::make_unique<Transform>()));
+    _roots.push_back(&go);
+    if (parent) go._transform->SetParent(parent, false);
+    return go;
+}
+
+void Scene::OnParentChanged(GameObject& object, Transform* oldParent) {
+    if (!oldParent) std::erase(_roots, &object);
+    if (!object.transform().parent()) _roots.push_back(&object);
+    OnActiveChanged(object);
+}
+
+void Scene::Destroy(GameObject& object) {
+    if (object._destroying) return;
+    std::vector<GameObject*> stack{&object};
+    while (!stack.empty()) {
+        GameObject* o = stack.back();
+        stack.pop_back();
+        o->_destroying = true;
+        for (auto& c : o->_components) c->_destroying = true;
+        for (Transform* child : o->transform().children()) stack.push_back(&child->gameObject());
+    }
+    _pendingObjects.push_back(&object);
+}
+
+void Scene::Destroy(Component& component) {
+    TETHER_ASSERT(&component != &component.gameObject().transform(),
+                  "a transform goes with its object: " + component.gameObject().name());
+    if (component._destroying) return;
+    component._destroying = true;
+    _pendingComponents.push_back(&component);
+}
+
+void Scene::DestroyImmediate(GameObject& object) {
+    if (object._dead) return;
+    Destroy(object);
+    TearDown(object);
+    EraseDead();
+}
+
+void Scene::DestroyAllExceptPersistent() {
+    auto roots = _roots;
+    for (GameObject* r : roots)
+        if (!r->_persistent && !r->_dead) {
+            Destroy(*r);
+            TearDown(*r);
+        }
+    EraseDead();
+}
+
+void Scene::TearDown(Component& c) {
+    DisableComponent(c);
+    if (c._awoken) c.OnDestroy();
+    StopAllRoutines(c);
+    auto it = std::find(_components.begin(), _components.end(), &c);
+    if (it != _components.end()) *it = nullptr;
+    _needsCompaction = true;
+}
+
+void Scene::TearDown(GameObject& object) {
+    if (object._dead) return;
+    // Children first, then the object itself.
+    auto children = object.transform().children();
+    for (auto it = children.rbegin(); it != children.rend(); ++it) TearDown((*it)->gameObject());
+    for (auto it = object._components.rbegin(); it != object._components.rend(); ++it)
+        TearDown(**it);
+    object._dead = true;
+    if (Transform* p = object.transform().parent()) std::erase(p->_children, &object.transform());
+    else std::erase(_roots, &object);
+    object.transform()._parent = nullptr;
+    object.transform()._children.clear();
+}
+
+void Scene::EraseDead() {
+    std::erase_if(_objects, [](const std::unique_ptr<GameObject>& o) { return o->_dead; });
+    std::erase_if(_unborn, [](GameObject* o) { return o->_dead; });
+}
+
+void Scene::FlushDestroyed() {
+    while (!_pendingObjects.empty() || !_pendingComponents.empty()) {
+        auto comps = std::move(_pendingComponents);
+        _pendingComponents.clear();
+        for (auto& ref : comps) {
+            Component* c = ref.Get();
+            if (!c || c->gameObject()._dead) continue;
+            TearDown(*c);
+            auto& list = c->gameObject()._components;
+            std::erase_if(list, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+        }
+        auto objects = std::move(_pendingObjects);
+        _pendingObjects.clear();
+        for (auto& ref : objects)
+            if (GameObject* o = ref.Get()) TearDown(*o);
+        EraseDead();
+    }
+    if (_needsCompaction) {
+        std::erase(_components, nullptr);
+        _needsCompaction = false;
+    }
+}
+
+// Lifecycle
+
+Scene::Build::Build(Scene& scene) : _scene(scene) { ++_scene._buildDepth; }
+Scene::Build::~Build() {
+    if (--_scene._buildDepth == 0) _scene.EndBuild();
+}
+
+void Scene::EndBuild() {
+    auto unborn = std::move(_unborn);
+    _unborn.clear();
+    std::vector<GameObject*> subtreeRoots;
+    for (GameObject* o : unborn) {
+        Transform* p = o->transform().parent();
+        if (!p || p->gameObject()._born) subtreeRoots.push_back(o);
+    }
+    for (GameObject* o : unborn) o->_born = true;
+    for (GameObject* root : subtreeRoots) {
+        if (root->_dead) continue;
+        Transform* p = root->transform().parent();
+        ActivateSubtree(*root, p ? p->gameObject()._activeInHierarchy : true);
+    }
+}
+
+void Scene::OnComponentAdded(Component& c) {
+    _components.push_back(&c);
+    GameObject& go = c.gameObject();
+    if (go._born && go._activeInHierarchy) Awaken(c);
+}
+
+void Scene::Awaken(Component& c) {
+    if (c._awoken || c._destroying) return;
+    c._awoken = true;
+    c.Awake();
+    if (c._enabled && c.gameObject()._activeInHierarchy && !c._destroying) EnableComponent(c);
+}
+
+void Scene::EnableComponent(Component& c) {
+    if (c._live) return;
+    c._live = true;
+    c.OnEnable();
+    if (!c._started && !c._startQueued) {
+        c._startQueued = true;
+        _startQueue.push_back(&c);
+    }
+}
+
+void Scene::DisableComponent(Component& c) {
+    if (!c._live) return;
+    c._live = false;
+    c.OnDisable();
+}
+
+void Scene::SetComponentEnabled(Component& c, bool enabled) {
+    if (c._enabled == enabled) return;
+    c._enabled = enabled;
+    GameObject& go = c.gameObject();
+    if (!go._born || !go._activeInHierarchy || !c._awoken) return;
+    if (enabled) EnableComponent(c);
+    else DisableComponent(c);
+}
+
+void Scene::OnActiveChanged(GameObject& object) {
+    Transform* p = object.transform().parent();
+    bool parentActive = p ? p->gameObject()._activeInHierarchy : true;
+    if (!object._born) {
+        // Still being built: only the flags change; callbacks wait for the build's end.
+        std::vector<GameObject*> stack{&object};
+        while (!stack.empty()) {
+            GameObject* o = stack.back();
+            stack.pop_back();
+            Transform* op = o->transform().parent();
+            o->_activeInHierarchy = o->_activeSelf && (op ? op->gameObject()._activeInHierarchy : true);
+            for (Transform* c : o->transform().children()) stack.push_back(&c->gameObject());
+        }
+        return;
+    }
+    ActivateSubtree(object, parentActive);
+}
+
+void Scene::ActivateSubtree(GameObject& object, bool parentActive) {
+    // Collect the objects whose state in the hierarchy changes, in hierarchy order.
+    struct Item {
+        GameObject* o;
+        bool parentActive;
+    };
+    std::vector<Item> stack{{&object, parentActive}};
+    std::vector<GameObject*> order;
+    while (!stack.empty()) {
+        Item it = stack.back();
+        stack.pop_back();
+        bool now = it.o->_activeSelf && it.parentActive;
+        bool fresh = false;
+        for (auto& c : it.o->_components) fresh |= !c->_awoken && now;
+        if (now != it.o->_activeInHierarchy || fresh) order.push_back(it.o);
+        it.o->_activeInHierarchy = now;
+        auto& kids = it.o->transform().children();
+        for (auto k = kids.rbegin(); k != kids.rend(); ++k) stack.push_back({&(*k)->gameObject(), now});
+    }
+    for (GameObject* o : order) {
+        if (o->_dead) continue;
+        // Index loop: a callback may add components to the object.
+        for (std::size_t i = 0; i < o->_components.size(); ++i) {
+            Component& c = *o->_components[i];
+            if (o->_activeInHierarchy) {
+                if (!c._awoken) Awaken(c);
+                else if (c._enabled) EnableComponent(c);
+            } else {
+                DisableComponent(c);
+                StopAllRoutines(c);
+            }
+        }
+    }
+}
+
+// Frame phases
+
+template <class F>
+void Scene::ForEachLive(F&& f) {
+    std::size_t n = _components.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Component* c = _components[i];
+        if (c && c->_started && c->_live && c->_enabled && c->gameObject()._activeInHierarchy) f(*c);
+    }
+}
+
+void Scene::RunPendingStarts() {
+    while (!_startQueue.empty()) {
+        auto queue = std::move(_startQueue);
+        _startQueue.clear();
+        std::vector<Ref<Component>> waiting;
+        for (auto& ref : queue) {
+            Component* c = ref.Get();
+            if (!c || c->_started) continue;
+            if (c->_live && c->_enabled && c->gameObject()._activeInHierarchy) {
+                c->_started = true;
+                c->_startQueued = false;
+                c->Start();
+            } else {
+                c->_startQueued = false;  // queued again when it is next enabled
+            }
+        }
+    }
+}
+
+void Scene::RunFixedUpdate() {
+    ForEachLive([](Component& c) { c.FixedUpdate(); });
+}
+void Scene::RunUpdate() {
+    ForEachLive([](Component& c) { c.Update(); });
+}
+void Scene::RunLateUpdate() {
+    ForEachLive([](Component& c) { c.LateUpdate(); });
+}
+
+// Routines
+
+RoutineHandle Scene::StartRoutine(Component& owner, Routine routine) {
+    Routine::Handle h = routine.Release();
+    if (!h) return {};
+    h.promise().time = &_engine->time();
+    RoutineEntry entry{_nextRoutineId++, &owner, h};
+    RoutineHandle handle{entry.id};
+    if (Step(entry)) _routines.push_back(entry);
+    return IsRoutineRunning(handle) ? handle : RoutineHandle{};
+}
+
+bool Scene::Step(RoutineEntry& entry) {
+    entry.handle.resume();
+    if (entry.handle.done()) {
+        entry.handle.destroy();
+        entry.handle = {};
+        return false;
+    }
+    return true;
+}
+
+void Scene::StopRoutine(const Component& owner, RoutineHandle handle) {
+    for (auto& r : _routines)
+        if (r.id == handle.id && r.owner == &owner && r.handle) {
+            r.handle.destroy();
+            r.handle = {};
+        }
+}
+
+void Scene::StopAllRoutines(const Component& owner) {
+    for (auto& r : _routines)
+        if (r.owner == &owner && r.handle) {
+            r.handle.destroy();
+            r.handle = {};
+        }
+}
+
+bool Scene::IsRoutineRunning(RoutineHandle handle) const {
+    if (!handle) return false;
+    for (auto& r : _routines)
+        if (r.id == handle.id) return static_cast<bool>(r.handle);
+    return false;
+}
+
+void Scene::RunRoutines() {
+    const Time& t = _engine->time();
+    std::size_t n = _routines.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        RoutineEntry& r = _routines[i];
+        if (!r.handle) continue;
+        auto& p = r.handle.promise();
+        if (p.suspendedFrame >= t.frameCount) continue;
+        bool ready = false;
+        switch (p.wait) {
+            case Routine::Wait::None:
+            case Routine::Wait::Frame: ready = true; break;
+            case Routine::Wait::Scaled: ready = t.time + 1e-9 >= p.until; break;
+            case Routine::Wait::Unscaled: ready = t.unscaledTime + 1e-9 >= p.until; break;
+            case Routine::Wait::Until: ready = !p.condition || p.condition(); break;
+        }
+        if (!ready) continue;
+        RoutineEntry copy = r;  // resuming may start routines and grow the list
+        if (!Step(copy)) _routines[i].handle = {};
+    }
+    std::erase_if(_routines, [](const RoutineEntry& r) { return !r.handle; });
+}
+
+// Queries
+
+std::vector<GameObject*> Scene::AllObjects(bool includeInactive) const {
+    std::vector<GameObject*> out;
+    std::vector<GameObject*> stack(_roots.rbegin(), _roots.rend());
+    while (!stack.empty()) {
+        GameObject* o = stack.back();
+        stack.pop_back();
+        if (o->_dead || (!includeInactive && !o->_activeInHierarchy)) continue;
+        out.push_back(o);
+        auto& kids = o->transform().children();
+        for (auto k = kids.rbegin(); k != kids.rend(); ++k) stack.push_back(&(*k)->gameObject());
+    }
+    return out;
+}
+
+GameObject* Scene::FindByPath(std::string_view path) const {
+    while (!path.empty() && path.front() == '/') path.remove_prefix(1);
+    auto slash = path.find('/');
+    std::string_view first = path.substr(0, slash);
+    for (GameObject* r : _roots) {
+        if (r->_destroying || r->name() != first) continue;
+        if (slash == std::string_view::npos) return r;
+        if (Transform* t = r->transform().Find(path.substr(slash + 1))) return &t->gameObject();
+    }
+    return nullptr;
+}
+
+GameObject* Scene::FindByName(std::string_view name, bool includeInactive) const {
+    for (GameObject* o : AllObjects(includeInactive))
+        if (o->name() == name && !o->_destroying) return o;
+    return nullptr;
+}
+
+GameObject* Scene::FindWithTag(std::string_view tag) const {
+    for (GameObject* o : AllObjects(false))
+        if (o->tag() == tag && !o->_destroying) return o;
+    return nullptr;
+}
+
+std::uint64_t Scene::StateHash() const {
+    std::uint64_t h = 1469598103934665603ULL;
+    auto mix = [&h](const void* data, std::size_t n) {
+        auto* p = static_cast<const unsigned char*>(data);
+        for (std::size_t i = 0; i < n; ++i) {
+            h ^= p[i];
+            h *= 1099511628211ULL;
+        }
+    };
+    for (GameObject* o : AllObjects(true)) {
+        mix(o->name().data(), o->name().size());
+        int flags[3] = {o->layer(), o->activeSelf(), static_cast<int>(o->components().size())};
+        mix(flags, sizeof flags);
+        Vec3 p = o->transform().localPosition();
+        Quat q = o->transform().localRotation();
+        Vec3 s = o->transform().localScale();
+        float v[10] = {p.x, p.y, p.z, q.w, q.x, q.y, q.z, s.x, s.y, s.z};
+        for (float& f : v)
+            if (f == 0.0f) f = 0.0f;  // -0 and +0 hash alike
+        mix(v, sizeof v);
+    }
+    return h;
+}
+
+}  // namespace tether

@@ -1,0 +1,71 @@
+// Position, rotation and scale of a scene object, local to its parent, and the hierarchy.
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/math/MathUtil.h"
+
+#include <string_view>
+#include <vector>
+
+namespace tether {
+
+class Transform : public Component {
+public:
+    Transform* parent() const { return _parent; }
+    /// Re-parents; with worldPositionStays the world pose is kept, else the local one.
+    void SetParent(Transform* parent, bool worldPositionStays = true);
+    std::size_t childCount() const { return _children.size(); }
+    Transform* GetChild(std::size_t index) const { return _children.at(index); }
+    const std::vector<Transform*>& children() const { return _children; }
+    Transform& root();
+    bool IsChildOf(const Transform& ancestor) const;
+    /// A descendant by a relative path of names ("Arm/Hand"), or null.
+    Transform* Find(std::string_view path) const;
+    int GetSiblingIndex() const;
+    void SetSiblingIndex(int index);
+
+    const Vec3& localPosition() const { return _localPosition; }
+    const Quat& localRotation() const { return _localRotation; }
+    const Vec3& localScale() const { return _localScale; }
+    void SetLocalPosition(const Vec3& p) { _localPosition = p; }
+    void SetLocalRotation(const Quat& q) { _localRotation = glm::normalize(q); }
+    void SetLocalScale(const Vec3& s) { _localScale = s; }
+    Vec3 localEulerAngles() const { return math::ToEulerDegrees(_localRotation); }
+    void SetLocalEulerAngles(const Vec3& d) { _localRotation = math::FromEulerDegrees(d); }
+
+    Vec3 position() const;
+    Quat rotation() const;
+    Vec3 lossyScale() const;
+    void SetPosition(const Vec3& world);
+    void SetRotation(const Quat& world);
+    void SetPositionAndRotation(const Vec3& world, const Quat& rotation);
+    Vec3 eulerAngles() const { return math::ToEulerDegrees(rotation()); }
+    void SetEulerAngles(const Vec3& d) { SetRotation(math::FromEulerDegrees(d)); }
+
+    Vec3 forward() const { return rotation() * math::kForward; }
+    Vec3 right() const { return rotation() * math::kRight; }
+    Vec3 up() const { return rotation() * math::kUp; }
+    void Translate(const Vec3& worldDelta) { SetPosition(position() + worldDelta); }
+
+    Mat4 localToWorldMatrix() const;
+    Mat4 worldToLocalMatrix() const;
+    Vec3 TransformPoint(const Vec3& local) const;
+    Vec3 InverseTransformPoint(const Vec3& world) const;
+    Vec3 TransformDirection(const Vec3& local) const { return rotation() * local; }
+    Vec3 InverseTransformDirection(const Vec3& world) const {
+        return glm::inverse(rotation()) * world;
+    }
+
+private:
+    friend class GameObject;
+    friend class Scene;
+    Mat4 LocalMatrix() const;
+
+    Vec3 _localPosition{0.0f};
+    Quat _localRotation{1, 0, 0, 0};
+    Vec3 _localScale{1.0f};
+    Transform* _parent = nullptr;
+    std::vector<Transform*> _children;
+};
+
+}  // namespace tether
