@@ -49,7 +49,7 @@ TEST_F(EngineFixture, SmokeLifecycleAndRoutines) {
     w.StartRoutine(w.Co_Run());
     EXPECT_EQ(w.frames, std::vector<int>{3});
     Step(1, 0.1f);
-    Step(2, 0.1f);
+    Step(1, 0.1f);
     EXPECT_EQ(w.frames, (std::vector<int>{3, 4}));
     Step(1, 0.1f);
     EXPECT_EQ(w.frames, (std::vector<int>{3, 4, 6}));
