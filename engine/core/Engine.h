@@ -2,6 +2,7 @@
 // hook into the frame (input, physics, rendering). Frame() runs one frame in a fixed order.
 #pragma once
 
+#include "engine/core/DebugDraw.h"
 #include "engine/core/Project.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
@@ -54,6 +55,7 @@ public:
     Time& time() { return _time; }
     const Time& time() const { return _time; }
     Random& random() { return _random; }
+    DebugDraw& debugDraw() { return _debugDraw; }
     const ProjectSettings& project() const { return _project; }
     ProjectSettings& project() { return _project; }
 
@@ -91,6 +93,7 @@ public:
 
 private:
     ProjectSettings _project;
+    DebugDraw _debugDraw;
     Time _time;
     Random _random;
     std::unique_ptr<Scene> _scene;
