@@ -2,6 +2,9 @@
 function(tether_library name)
   cmake_parse_arguments(TL "" "" "PUBLIC;PRIVATE" ${ARGN})
   file(GLOB_RECURSE _srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(NOT _srcs)
+    return()  # a folder whose first sources are still to come
+  endif()
   add_library(${name} ${_srcs})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${TL_PUBLIC} PRIVATE ${TL_PRIVATE})
