@@ -5,6 +5,9 @@
 #include "app/Options.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Prefs.h"
+#include "engine/data/LevelLoader.h"
+#include "engine/platform/Window.h"
+#include "engine/ui/UIOverlay.h"
 
 #include <nlohmann/json.hpp>
 
@@ -17,6 +20,10 @@ struct Host {
     Options options;
     std::string contentDir;
     std::unique_ptr<Prefs> prefs;
+    // Window and screen layer outlive the engine, which draws with them until it goes.
+    std::unique_ptr<Window> window;
+    std::unique_ptr<UIOverlay> uiOverlay;
+    std::unique_ptr<data::LevelLoader> levelLoader;  // [data] the scene loader service
     std::unique_ptr<Engine> engine;
     // Layers keep what they install below (systems are owned by the engine).
 };

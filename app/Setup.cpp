@@ -1,7 +1,28 @@
 // Installation of the engine layers for a run, in dependency order.
 #include "app/Host.h"
 
+// [game] includes
+#include "app/InputScript.h"
+#include "engine/platform/AnalyticsFileClient.h"
+#include "engine/platform/HapticsRecorder.h"
+#include "engine/platform/HapticsSdl.h"
+#include "engine/platform/SocialClientLocal.h"
+#include "game/core/GameManager.h"
+#include "game/ui/UIManager.h"
+
+#include <cstdlib>
+#include <optional>
+// [game] end
+
+#include "app/Windowed.h"
 #include "engine/core/Log.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/data/ProjectFile.h"
+
+#include <algorithm>
+#include "engine/platform/InputSystem.h"
+#include "engine/render/NullRenderer.h"
+#include "engine/render/Texture.h"
 
 namespace tether::app {
 
@@ -9,33 +30,130 @@ bool SetupHost(Host& host) {
     host.prefs = std::make_unique<Prefs>(host.options.prefs);
     ProjectSettings project;
     // [data] read content/project.yaml into `project` here.
+    {
+        data::DirectoryContent content(host.contentDir);
+        data::DataErrors errors;
+        if (!data::LoadProjectSettings(content, project, errors)) {
+            for (auto& e : errors) Log::Error(e.ToString());
+            return false;
+        }
+    }
+    // [data] end
     host.engine = std::make_unique<Engine>(project, host.options.seed);
     Engine& engine = *host.engine;
     engine.SetService<Prefs>(host.prefs.get());
     // [physics] add the physics system here.
+    PhysicsWorld::Install(engine);
     // [render/ui/platform] add renderer, screen layer and input here.
+    Texture::SetContentRoot(host.contentDir);
+    engine.AddSystem(std::make_unique<InputSystem>());
+    if (host.options.headless) {
+        engine.AddSystem(std::make_unique<NullRenderer>());
+        if (!host.options.screenshot.empty()) Log::Warning("--screenshot needs a window; ignored");
+    } else if (!InstallWindow(host)) {
+        return false;
+    }
+    host.uiOverlay = std::make_unique<UIOverlay>(engine);
+    engine.GetSystem<Renderer>()->AddOverlaySource(host.uiOverlay.get());
+    // Sandboxes built in code; names they do not know are left to the level-data loader.
+    if (!host.options.sandbox.empty()) BuildSandbox(host.options.sandbox, engine);
+    // [render/ui/platform] end
     // [data] install the scene loader here.
+    host.levelLoader = std::make_unique<data::LevelLoader>(
+        engine, std::make_unique<data::DirectoryContent>(host.contentDir));
+    engine.SetService<SceneLoader>(host.levelLoader.get());
+    // [data] end
     // [game] register game services here.
+    {
+        // The services live exactly as long as the engine: a system it owns holds them, and
+        // the engine tears the scene down before its systems.
+        struct GameServices : EngineSystem {
+            std::unique_ptr<AnalyticsFileClient> analytics;
+            std::unique_ptr<Haptics> haptics;
+        };
+        auto& services = engine.AddSystem(std::make_unique<GameServices>());
+        services.analytics =
+            std::make_unique<AnalyticsFileClient>(host.prefs->directory() / "analytics.jsonl");
+        engine.SetService<AnalyticsClient>(services.analytics.get());
+        // Headless runs record haptics instead of touching devices.
+        if (host.options.headless)
+            services.haptics = std::make_unique<HapticsRecorder>();
+        else
+            services.haptics = std::make_unique<HapticsSdl>();
+        engine.SetService<Haptics>(services.haptics.get());
+        // TETHER_SOCIAL_FAIL=1 makes the local social client fail its initialisation.
+        const char* fail = std::getenv("TETHER_SOCIAL_FAIL");
+        auto& social = engine.AddSystem(
+            std::make_unique<SocialClientLocal>(2, fail && std::string_view(fail) == "1"));
+        engine.SetService<SocialClient>(&social);
+    }
+    // [game] end
     return true;
 }
 
 bool StartFirstScene(Host& host) {
     // [data] load host.options.scene (or host.options.sandbox) here.
-    (void)host;
-    return true;
+    const std::string& sandbox = host.options.sandbox;
+    if (!sandbox.empty()) {
+        auto built = SandboxNames();
+        if (std::find(built.begin(), built.end(), sandbox) != built.end()) return true;
+        return host.levelLoader->LoadSceneFile("sandbox/" + sandbox + ".yaml");
+    }
+    return host.levelLoader->LoadSceneNow(host.options.scene);
+    // [data] end
 }
 
 nlohmann::json HostReport(Host& host) {
     nlohmann::json r = nlohmann::json::object();
     // [game] level number, type, display number, coins, screen state, analytics events.
-    (void)host;
+    {
+        Engine& engine = *host.engine;
+        game::GameManager* gm = game::GameManager::Instance();
+        // Progress is persisted, so it is known even before the game scene is loaded.
+        r["levelNumber"] = gm ? gm->LevelNum() : std::max(0, host.prefs->GetInt("Level", 0));
+        r["coins"] = gm ? gm->Coins() : host.prefs->GetInt("Coins", 0);
+        r["levelType"] = nullptr;
+        r["displayLevel"] = nullptr;
+        if (gm && gm->CurrentLevel()) {
+            r["levelType"] = gm->CurLevelType() == game::LevelType::Tutorial ? "Tutorial" : "Main";
+            r["displayLevel"] = gm->CurDisplayLevel();
+        }
+        game::UIManager* ui = game::UIManager::Instance();
+        auto state = ui ? ui->CurrentState() : std::nullopt;
+        r["screenState"] = state ? nlohmann::json(game::UIStateName(*state)) : nlohmann::json();
+        auto* analytics = engine.GetService<AnalyticsClient>();
+        r["analyticsEvents"] = analytics ? analytics->EventsSent() : 0;
+        if (auto* recorder = dynamic_cast<HapticsRecorder*>(engine.GetService<Haptics>()))
+            r["hapticsPlayed"] = recorder->played().size();
+    }
+    // [game] end
     return r;
 }
 
 int RunHeadless(Host& host) {
     Engine& engine = *host.engine;
     int frames = host.options.frames >= 0 ? host.options.frames : 600;
-    for (int i = 0; i < frames && !engine.quitRequested(); ++i) engine.Frame(host.options.dt);
+    // [game] scripted input (--input FILE)
+    std::optional<InputScript> script;
+    if (!host.options.input.empty()) {
+        std::vector<std::string> errors;
+        script = InputScript::Load(host.options.input, errors);
+        if (!script) {
+            for (const std::string& e : errors) Log::Error(e);
+            return 2;
+        }
+    }
+    // [game] end
+    for (int i = 0; i < frames && !engine.quitRequested(); ++i) {
+        if (script) script->BeforeFrame(engine);  // [game]
+        engine.Frame(host.options.dt);
+    }
+    // [game] an entry that could not be played fails the run: its checks would mean nothing
+    if (script && script->failures() > 0) {
+        Log::Error("input script: ", script->failures(), " entries could not be played");
+        return 3;
+    }
+    // [game] end
     return 0;
 }
 

@@ -2,6 +2,8 @@
 #include "app/Host.h"
 #include "app/Options.h"
 #include "app/Report.h"
+#include "app/Validate.h"
+#include "app/Windowed.h"
 
 #include "engine/core/Log.h"
 
@@ -26,6 +28,9 @@ int main(int argc, char** argv) {
     if (options.prefs.empty()) options.prefs = DefaultPrefsDir();
 
     // [data] --validate: check content and exit here.
+    if (options.validate)
+        return app::RunValidate(options.validateDir.empty() ? host.contentDir : options.validateDir);
+    // [data] end
 
     if (!app::SetupHost(host)) return 1;
     if (!app::StartFirstScene(host)) return 1;
@@ -34,9 +39,8 @@ int main(int argc, char** argv) {
     if (options.headless) {
         code = app::RunHeadless(host);
     } else {
-        // [render] the windowed loop replaces this.
-        Log::Info("no window yet: running the headless loop");
-        code = app::RunHeadless(host);
+        // [render]
+        code = app::RunWindowed(host);
     }
 
     if (!options.report.empty()) {

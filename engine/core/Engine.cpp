@@ -21,7 +21,8 @@ Engine::~Engine() {
 
 void Engine::Frame(float realDt) {
     // 1. Time
-    float unscaled = std::clamp(realDt, 0.0f, _time.maximumDeltaTime);
+    // A clock that stepped back or reads NaN counts as no time, so game time stays sound.
+    float unscaled = realDt > 0.0f ? std::min(realDt, _time.maximumDeltaTime) : 0.0f;
     _time.unscaledDeltaTime = unscaled;
     _time.deltaTime = unscaled * _time.timeScale;
     _time.time += _time.deltaTime;

@@ -58,8 +58,10 @@ public:
     /// The decayed types of the arguments every listener receives.
     virtual const std::vector<std::type_index>& ArgTypes() const = 0;
     /// Attaches a listener whose target is `target`; skipped once the target is destroyed.
+    /// Without a target it is always called.
     void AddErasedListener(Ref<Object> target, ErasedCall call) {
-        _listeners.push_back({std::move(target), true, nullptr, std::move(call), {}});
+        const bool guarded = target.WasSet();
+        _listeners.push_back({std::move(target), guarded, nullptr, std::move(call), {}});
     }
     /// Removes every listener added by `owner` through AddListener.
     void RemoveListener(const void* owner) {

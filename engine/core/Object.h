@@ -42,9 +42,10 @@ public:
         }
     }
     Ref(T& target) : Ref(&target) {}
+    /// Keeps the handle itself, so a converted handle to a dead target still reads as set.
     template <class U>
         requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& other) : Ref(other.Get()) {}
+    Ref(const Ref<U>& other) : _slot(other._slot), _generation(other._generation) {}
 
     /// The target, or null once it has been destroyed.
     T* Get() const {
@@ -67,6 +68,8 @@ public:
     void Reset() { _slot = _generation = 0; }
 
 private:
+    template <class>
+    friend class Ref;
     std::uint32_t _slot = 0;
     std::uint32_t _generation = 0;
 };

@@ -100,6 +100,8 @@ struct TypeDesc {
 
     // Event
     std::function<WiredEventBase*(void*)> asEvent;
+    /// The decayed argument types every listener of the event receives.
+    std::vector<const TypeDesc*> eventArgs;
 
     // Struct
     std::vector<FieldInfo> fields;
@@ -179,6 +181,28 @@ template <class U>
 struct IsIRef<IRef<U>> : std::true_type {
     using Target = U;
 };
+// The referenced type of Ref<U>, IRef<U> and U*, picked without naming members that the
+// other forms lack.
+template <class T>
+struct RefTargetOf {
+    using type = void;
+};
+template <class U>
+struct RefTargetOf<Ref<U>> {
+    using type = U;
+};
+template <class U>
+struct RefTargetOf<IRef<U>> {
+    using type = U;
+};
+template <class U>
+struct RefTargetOf<U*> {
+    using type = std::remove_cv_t<U>;
+};
+template <class... A>
+std::vector<const TypeDesc*> EventArgDescs(const WiredEvent<A...>*) {
+    return {&Describe<std::decay_t<A>>()...};
+}
 template <class T>
 concept HasEnumValues = requires(T* p) { TetherEnumValues(p); };
 template <class T>
@@ -210,10 +234,7 @@ const TypeDesc& Describe() {
             d->enumToAny = [](std::int64_t v) { return std::any(static_cast<T>(v)); };
         } else if constexpr (detail::IsRef<T>::value || detail::IsIRef<T>::value ||
                              std::is_pointer_v<T>) {
-            using U = std::conditional_t<
-                std::is_pointer_v<T>, std::remove_cv_t<std::remove_pointer_t<T>>,
-                typename std::conditional_t<detail::IsRef<T>::value, detail::IsRef<T>,
-                                            detail::IsIRef<T>>::Target>;
+            using U = typename detail::RefTargetOf<T>::type;
             d->kind = ValueKind::Ref;
             d->refTarget = typeid(U);
             d->refToObject = std::is_same_v<U, GameObject>;
@@ -238,6 +259,7 @@ const TypeDesc& Describe() {
             d->kind = ValueKind::Event;
             d->name = "Event";
             d->asEvent = [](void* v) -> WiredEventBase* { return static_cast<T*>(v); };
+            d->eventArgs = detail::EventArgDescs(static_cast<const T*>(nullptr));
         } else if constexpr (detail::HasReflect<T> && !std::is_base_of_v<Component, T>) {
             d->kind = ValueKind::Struct;
             d->name = detail::PlainName(typeid(T));

@@ -22,6 +22,9 @@ public:
         double until = 0.0;
         int suspendedFrame = 0;
         std::function<bool()> condition;
+        /// True while the routine's code runs; a stop then waits for its next suspension.
+        bool running = false;
+        bool stopRequested = false;
 
         Routine get_return_object() {
             return Routine(std::coroutine_handle<promise_type>::from_promise(*this));

@@ -292,34 +292,42 @@ RoutineHandle Scene::StartRoutine(Component& owner, Routine routine) {
     h.promise().time = &_engine->time();
     RoutineEntry entry{_nextRoutineId++, &owner, h};
     RoutineHandle handle{entry.id};
-    if (Step(entry)) _routines.push_back(entry);
+    // Listed before the first step, so that a stop from inside that step finds it.
+    _routines.push_back(entry);
+    if (!Step(h))
+        for (auto& r : _routines)
+            if (r.id == entry.id) r.handle = {};
     return IsRoutineRunning(handle) ? handle : RoutineHandle{};
 }
 
-bool Scene::Step(RoutineEntry& entry) {
-    entry.handle.resume();
-    if (entry.handle.done()) {
-        entry.handle.destroy();
-        entry.handle = {};
+bool Scene::Step(Routine::Handle handle) {
+    auto& p = handle.promise();
+    p.running = true;
+    handle.resume();
+    p.running = false;
+    if (handle.done() || p.stopRequested) {
+        handle.destroy();
         return false;
     }
     return true;
 }
 
+void Scene::Stop(RoutineEntry& entry) {
+    // A routine that stops itself (or deactivates its own object) is still on the stack:
+    // its frame is released by Step once it suspends.
+    if (entry.handle.promise().running) entry.handle.promise().stopRequested = true;
+    else entry.handle.destroy();
+    entry.handle = {};
+}
+
 void Scene::StopRoutine(const Component& owner, RoutineHandle handle) {
     for (auto& r : _routines)
-        if (r.id == handle.id && r.owner == &owner && r.handle) {
-            r.handle.destroy();
-            r.handle = {};
-        }
+        if (r.id == handle.id && r.owner == &owner && r.handle) Stop(r);
 }
 
 void Scene::StopAllRoutines(const Component& owner) {
     for (auto& r : _routines)
-        if (r.owner == &owner && r.handle) {
-            r.handle.destroy();
-            r.handle = {};
-        }
+        if (r.owner == &owner && r.handle) Stop(r);
 }
 
 bool Scene::IsRoutineRunning(RoutineHandle handle) const {
@@ -346,8 +354,8 @@ void Scene::RunRoutines() {
             case Routine::Wait::Until: ready = !p.condition || p.condition(); break;
         }
         if (!ready) continue;
-        RoutineEntry copy = r;  // resuming may start routines and grow the list
-        if (!Step(copy)) _routines[i].handle = {};
+        Routine::Handle h = r.handle;  // resuming may start routines and grow the list
+        if (!Step(h)) _routines[i].handle = {};
     }
     std::erase_if(_routines, [](const RoutineEntry& r) { return !r.handle; });
 }

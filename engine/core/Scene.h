@@ -114,7 +114,8 @@ private:
         const Component* owner;
         Routine::Handle handle;
     };
-    bool Step(RoutineEntry& entry);
+    static bool Step(Routine::Handle handle);
+    static void Stop(RoutineEntry& entry);
 
     Engine* _engine;
     std::vector<std::unique_ptr<GameObject>> _objects;

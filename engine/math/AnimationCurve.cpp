@@ -26,7 +26,8 @@ void AnimationCurve::AddKey(const CurveKey& key) {
 
 float AnimationCurve::Evaluate(float time) const {
     if (_keys.empty()) return 0.0f;
-    if (time <= _keys.front().time) return _keys.front().value;
+    // Written as !(>) so that a NaN time reads the first key instead of running off the end.
+    if (!(time > _keys.front().time)) return _keys.front().value;
     if (time >= _keys.back().time) return _keys.back().value;
     auto it = std::upper_bound(_keys.begin(), _keys.end(), time,
                                [](float t, const CurveKey& k) { return t < k.time; });

@@ -1,0 +1,218 @@
+// The scripted-input reader: strict about what it accepts, so a typo in a test script fails
+// the run instead of silently playing something else.
+#include "app/InputScript.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/platform/InputSystem.h"
+#include "engine/ui/Button.h"
+
+#include <yaml-cpp/yaml.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+namespace tether::app {
+
+namespace {
+std::string At(const std::string& file, const YAML::Node& node) {
+    YAML::Mark m = node.Mark();
+    return file + ":" + std::to_string(m.line + 1) + ":" + std::to_string(m.column + 1);
+}
+
+std::optional<double> Number(const YAML::Node& node) {
+    if (!node.IsScalar()) return std::nullopt;
+    try {
+        double v = node.as<double>();
+        if (std::isfinite(v)) return v;
+    } catch (const YAML::Exception&) {
+    }
+    return std::nullopt;
+}
+
+/// One entry; false with the reasons added to `errors`.
+bool ReadEntry(const YAML::Node& node, const std::string& file, InputScriptEntry& out,
+               std::vector<std::string>& errors) {
+    const std::string where = At(file, node);
+    if (!node.IsMap()) {
+        errors.push_back(where + ": an entry is a map such as {frame: 10, click: StartButton}");
+        return false;
+    }
+    out.where = where;
+    bool ok = true, hasFrame = false;
+    int actions = 0;
+    std::set<std::string> seen;
+    for (auto it = node.begin(); it != node.end(); ++it) {
+        const YAML::Node keyNode = it->first;
+        const YAML::Node value = it->second;
+        const std::string key = keyNode.IsScalar() ? keyNode.Scalar() : std::string();
+        const std::string at = At(file, value);
+        if (!seen.insert(key).second) {
+            errors.push_back(At(file, keyNode) + ": key '" + key + "' appears twice");
+            ok = false;
+        } else if (key == "frame") {
+            auto v = Number(value);
+            if (!v || *v < 1 || *v != std::floor(*v) || *v > 1e9) {
+                errors.push_back(at + ": frame is a whole number from 1");
+                ok = false;
+            } else {
+                out.frame = static_cast<int>(*v);
+            }
+            hasFrame = true;
+        } else if (key == "click") {
+            ++actions;
+            out.kind = InputScriptEntry::Kind::Click;
+            if (!value.IsScalar() || value.Scalar().empty()) {
+                errors.push_back(at + ": click names an object by path or by name");
+                ok = false;
+            } else {
+                out.target = value.Scalar();
+            }
+        } else if (key == "stick") {
+            ++actions;
+            out.kind = InputScriptEntry::Kind::Stick;
+            std::optional<double> x, y;
+            if (value.IsSequence() && value.size() == 2) {
+                x = Number(value[0]);
+                y = Number(value[1]);
+            }
+            if (!x || !y || std::abs(*x) > 1 || std::abs(*y) > 1) {
+                errors.push_back(at + ": stick is [x, y] with each axis from -1 to 1");
+                ok = false;
+            } else {
+                out.stick = Vec2(static_cast<float>(*x), static_cast<float>(*y));
+            }
+        } else if (key == "release") {
+            ++actions;
+            out.kind = InputScriptEntry::Kind::Release;
+            bool flag = false;
+            if (!value.IsScalar() || !YAML::convert<bool>::decode(value, flag) || !flag) {
+                errors.push_back(at + ": release is written release: true");
+                ok = false;
+            }
+        } else {
+            errors.push_back(At(file, keyNode) + ": unknown key '" + key +
+                             "'; an entry has frame and one of click, stick, release");
+            ok = false;
+        }
+    }
+    if (!hasFrame) {
+        errors.push_back(where + ": the entry needs a frame");
+        ok = false;
+    }
+    if (actions != 1) {
+        errors.push_back(where + ": an entry has exactly one of click, stick, release");
+        ok = false;
+    }
+    return ok;
+}
+}  // namespace
+
+std::optional<InputScript> InputScript::Parse(std::string_view text, const std::string& fileName,
+                                              std::vector<std::string>& errors) {
+    YAML::Node root;
+    try {
+        root = YAML::Load(std::string(text));
+    } catch (const YAML::ParserException& e) {
+        errors.push_back(fileName + ":" + std::to_string(e.mark.line + 1) + ":" +
+                         std::to_string(e.mark.column + 1) + ": " + e.msg);
+        return std::nullopt;
+    }
+    InputScript script;
+    if (root.IsNull()) return script;  // an empty script plays nothing
+    if (!root.IsSequence()) {
+        errors.push_back(At(fileName, root) + ": a script is a list of entries");
+        return std::nullopt;
+    }
+    bool ok = true;
+    for (const YAML::Node& node : root) {
+        InputScriptEntry entry;
+        if (ReadEntry(node, fileName, entry, errors))
+            script._entries.push_back(std::move(entry));
+        else
+            ok = false;
+    }
+    if (!ok) return std::nullopt;
+    std::stable_sort(
+        script._entries.begin(), script._entries.end(),
+        [](const InputScriptEntry& a, const InputScriptEntry& b) { return a.frame < b.frame; });
+    return script;
+}
+
+std::optional<InputScript> InputScript::Load(const std::string& path,
+                                             std::vector<std::string>& errors) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        errors.push_back(path + ": cannot read the input script");
+        return std::nullopt;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return Parse(text.str(), path, errors);
+}
+
+void InputScript::BeforeFrame(Engine& engine) {
+    const int coming = engine.time().frameCount + 1;
+    while (_next < _entries.size() && _entries[_next].frame <= coming) {
+        if (!Apply(engine, _entries[_next])) ++_failures;
+        ++_next;
+    }
+}
+
+GameObject* InputScript::FindTarget(Engine& engine, const std::string& target, std::string& why) {
+    Scene& scene = engine.scene();
+    if (!target.empty() && target.front() == '/') {
+        GameObject* found = scene.FindByPath(target);
+        if (!found) why = "no object at " + target;
+        return found;
+    }
+    GameObject* found = nullptr;
+    int count = 0;
+    for (GameObject* o : scene.AllObjects(true))
+        if (o->name() == target && ++count == 1) found = o;
+    if (count == 1) return found;
+    why = count == 0 ? "no object named " + target
+                     : std::to_string(count) + " objects are named " + target + "; give its path";
+    return nullptr;
+}
+
+bool InputScript::Apply(Engine& engine, const InputScriptEntry& entry) {
+    InputSystem* input = InputSystem::Of(engine);
+    switch (entry.kind) {
+        case InputScriptEntry::Kind::Click: {
+            std::string why;
+            GameObject* target = FindTarget(engine, entry.target, why);
+            if (!target) {
+                Log::Error(entry.where, ": click: ", why);
+                return false;
+            }
+            if (input) return input->InjectClick(*target);
+            // Without an input system the button is pressed directly, as a keyboard would.
+            if (auto* button = target->GetComponent<Button>();
+                button && target->activeInHierarchy()) {
+                button->Click();
+                return true;
+            }
+            Log::Error(entry.where, ": click: ", target->Path(), " is not an active button");
+            return false;
+        }
+        case InputScriptEntry::Kind::Stick:
+        case InputScriptEntry::Kind::Release:
+            if (!input) {
+                Log::Error(entry.where, ": no input system to hold the stick");
+                return false;
+            }
+            if (entry.kind == InputScriptEntry::Kind::Stick)
+                input->InjectStick(entry.stick);
+            else
+                input->InjectStickRelease();
+            return true;
+    }
+    return false;
+}
+
+}  // namespace tether::app

@@ -1,0 +1,40 @@
+// A clip bound to the objects it animates: each curve resolved once to the transform or
+// component field it drives, so sampling every frame costs no lookups.
+#pragma once
+
+#include "engine/animation/AnimationClip.h"
+#include "engine/core/Object.h"
+
+#include <vector>
+
+namespace tether {
+
+class Component;
+class GameObject;
+class Transform;
+
+class ClipBinding {
+public:
+    ClipBinding() = default;
+    /// Resolves the clip's curves under `root`; unresolved curves are reported once and skipped.
+    ClipBinding(const AnimationClip& clip, GameObject& root);
+
+    /// Writes every curve's value at clip time `t` (s) to its target.
+    void Sample(float t) const;
+    /// Curves that found their target.
+    std::size_t boundCount() const { return _targets.size(); }
+
+private:
+    // Curves are copied so that the binding never points into data that may be edited.
+    struct Target {
+        ClipCurve curve;
+        Ref<Transform> transform;
+        Ref<Component> component;
+        const void* fieldOwnerType = nullptr;  // ComponentType owning the field
+        const void* field = nullptr;           // FieldInfo
+        int channel = -1;                      // colour channel, or -1 for a float field
+    };
+    std::vector<Target> _targets;
+};
+
+}  // namespace tether

@@ -1,0 +1,113 @@
+#include "engine/data/ContentValidator.h"
+
+#include "engine/data/ProjectFile.h"
+#include "engine/data/RefResolver.h"
+#include "engine/data/SpecReader.h"
+#include "engine/data/YamlRead.h"
+
+#include <map>
+#include <set>
+
+namespace tether::data {
+namespace {
+std::map<std::string, ContentCheck>& Checks() {
+    static std::map<std::string, ContentCheck> checks;
+    return checks;
+}
+
+std::string TopFolder(const std::string& path) {
+    auto slash = path.find('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash);
+}
+
+bool IsYaml(const std::string& path) {
+    return path.ends_with(".yaml") || path.ends_with(".yml");
+}
+}  // namespace
+
+void RegisterContentCheck(const std::string& folder, ContentCheck check) {
+    Checks()[folder] = std::move(check);
+}
+
+ContentKind KindOfContent(const std::string& path, std::string_view text) {
+    if (!IsYaml(path)) return ContentKind::NotYaml;
+    if (path == "project.yaml") return ContentKind::Project;
+    const std::string folder = TopFolder(path);
+    if (folder == "scenes" || folder == "sandbox") return ContentKind::Scene;
+    if (folder == "templates" || folder == "levels" || folder == "ui") return ContentKind::Template;
+    // Elsewhere a file may declare itself with a top-level "kind".
+    DataErrors ignored;
+    Diagnostics diag(ignored);
+    if (auto doc = ParseYaml(text, nullptr, diag); doc && doc->IsMap())
+        for (auto it = doc->begin(); it != doc->end(); ++it) {
+            if (!it->first.IsScalar() || it->first.Scalar() != "kind" || !it->second.IsScalar())
+                continue;
+            if (it->second.Scalar() == "scene") return ContentKind::Scene;
+            if (it->second.Scalar() == "template") return ContentKind::Template;
+        }
+    return ContentKind::Other;
+}
+
+void ValidateContentFile(const ContentSource& content, const std::string& path,
+                         const ProjectSettings& project, DataErrors& errors) {
+    auto text = content.Read(path);
+    if (!text) {
+        errors.push_back(
+            {path, 1, 1, "cannot read the file (missing, too large, or outside content/)"});
+        return;
+    }
+    Diagnostics diag(errors);
+    TemplateCache cache;
+    switch (KindOfContent(path, *text)) {
+        case ContentKind::NotYaml:
+            return;
+        case ContentKind::Project: {
+            ProjectSettings p;
+            ReadProjectSettings(*text, path, p, errors);
+            return;
+        }
+        case ContentKind::Scene: {
+            SpecReader reader(project, content, diag, cache);
+            auto roots = reader.ReadScene(*text, path);
+            if (!roots) return;
+            LinkParents(*roots);
+            RefResolver(*roots, Placement{}, diag).ResolveAll();
+            return;
+        }
+        case ContentKind::Template: {
+            SpecReader reader(project, content, diag, cache);
+            auto root = reader.ReadTemplateText(*text, path);
+            if (!root) return;
+            std::vector<ObjectSpec> roots{std::move(*root)};
+            LinkParents(roots);
+            RefResolver(roots, Placement{nullptr, nullptr, true, {}}, diag).ResolveAll();
+            return;
+        }
+        case ContentKind::Other: {
+            auto it = Checks().find(TopFolder(path));
+            if (it != Checks().end())
+                it->second(path, *text, project, errors);
+            else
+                ParseYaml(*text, InternFileName(path), diag);
+            return;
+        }
+    }
+}
+
+DataErrors ValidateContent(const ContentSource& content) {
+    DataErrors all;
+    ProjectSettings project;
+    LoadProjectSettings(content, project, all);
+    for (const std::string& path : content.List()) {
+        if (path == "project.yaml") continue;
+        ValidateContentFile(content, path, project, all);
+    }
+    // A template refused in one file is reported by each file that uses it: keep one of each.
+    DataErrors unique;
+    std::set<std::string> seen;
+    for (auto& e : all)
+        if (seen.insert(e.ToString()).second) unique.push_back(e);
+    return unique;
+}
+
+}  // namespace tether::data

@@ -1,0 +1,128 @@
+#include "engine/data/LevelLoader.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/data/ContentPath.h"
+#include "engine/data/RefResolver.h"
+#include "engine/data/SceneBuilder.h"
+
+namespace tether::data {
+
+LevelLoader::LevelLoader(Engine& engine, std::unique_ptr<ContentSource> content)
+    : _engine(engine), _content(std::move(content)) {}
+
+void LevelLoader::Refuse(const DataErrors& errors) {
+    _errors = errors;
+    for (auto& e : errors) Log::Error(e.ToString());
+}
+
+void LevelLoader::LoadScene(const std::string& name) {
+    const bool scheduled = _pending.has_value();
+    _pending = name;
+    if (scheduled) return;
+    _engine.AtEndOfFrame([this] {
+        std::string name = *_pending;
+        _pending.reset();
+        LoadSceneNow(name);
+    });
+}
+
+bool LevelLoader::LoadSceneNow(const std::string& name) {
+    auto check = CheckContentPath("scenes/" + name + ".yaml");
+    if (!check.path || name.empty()) {
+        Refuse({{"scenes/" + name + ".yaml", 1, 1,
+                 "bad scene name \"" + name + "\": " + check.error}});
+        return false;
+    }
+    return LoadSceneFile(*check.path);
+}
+
+bool LevelLoader::LoadSceneFile(const std::string& path) {
+    auto check = CheckContentPath(path);
+    if (!check.path) {
+        Refuse({{path, 1, 1, check.error}});
+        return false;
+    }
+    auto text = _content->Read(*check.path);
+    if (!text) {
+        Refuse({{*check.path, 1, 1, "no scene file \"" + *check.path + "\" under content/"}});
+        return false;
+    }
+    return Replace(*text, *check.path);
+}
+
+bool LevelLoader::Replace(std::string_view text, const std::string& file) {
+    DataErrors errors;
+    Diagnostics diag(errors);
+    SpecReader reader(_engine.project(), *_content, diag, _cache);
+    auto roots = reader.ReadScene(text, file);
+    if (!roots) {
+        Refuse(errors);
+        return false;
+    }
+    LinkParents(*roots);
+    // Only what survives the load may be referred to: the persistent objects.
+    Placement placement{&_engine.scene(), nullptr, false,
+                        [](const GameObject& g) { return g.persistent(); }};
+    RefResolver refs(*roots, placement, diag);
+    if (!refs.ResolveAll()) {
+        Refuse(errors);
+        return false;
+    }
+    _errors.clear();
+    _engine.scene().DestroyAllExceptPersistent();
+    SceneBuilder(_engine.scene(), refs).Build(*roots, nullptr);
+    return true;
+}
+
+std::optional<std::vector<GameObject*>> LevelLoader::AddSceneText(std::string_view text,
+                                                                  const std::string& fileName) {
+    DataErrors errors;
+    Diagnostics diag(errors);
+    SpecReader reader(_engine.project(), *_content, diag, _cache);
+    auto roots = reader.ReadScene(text, fileName);
+    if (!roots) {
+        Refuse(errors);
+        return std::nullopt;
+    }
+    LinkParents(*roots);
+    RefResolver refs(*roots, Placement{&_engine.scene(), nullptr, false, {}}, diag);
+    if (!refs.ResolveAll()) {
+        Refuse(errors);
+        return std::nullopt;
+    }
+    _errors.clear();
+    return SceneBuilder(_engine.scene(), refs).Build(*roots, nullptr);
+}
+
+GameObject* LevelLoader::Instantiate(const std::string& templatePath, const Vec3& position,
+                                     const Quat& rotation, Transform* parent) {
+    DataErrors errors;
+    Diagnostics diag(errors);
+    auto check = CheckContentPath(templatePath);
+    if (!check.path) {
+        Refuse({{templatePath, 1, 1, check.error}});
+        return nullptr;
+    }
+    SpecReader reader(_engine.project(), *_content, diag, _cache);
+    auto spec = reader.ReadTemplate(*check.path, Where{InternFileName(*check.path), 1, 1});
+    if (!spec) {
+        Refuse(errors);
+        return nullptr;
+    }
+    std::vector<ObjectSpec> roots{*spec};
+    LinkParents(roots);
+    GameObject* parentObject = parent ? &parent->gameObject() : nullptr;
+    RefResolver refs(roots, Placement{&_engine.scene(), parentObject, false, {}}, diag);
+    if (!refs.ResolveAll()) {
+        Refuse(errors);
+        return nullptr;
+    }
+    auto made = SceneBuilder(_engine.scene(), refs)
+                    .Build(roots, parent, [&](const std::vector<GameObject*>& r) {
+                        r.front()->transform().SetPositionAndRotation(position, rotation);
+                    });
+    return made.front();
+}
+
+}  // namespace tether::data

@@ -1,0 +1,57 @@
+// Scene loading and template instances from content/: the engine's SceneLoader service.
+// Every load reads and checks the whole file first; a refused file creates nothing and
+// its errors go to the log as "file:line:column: ...".
+#pragma once
+
+#include "engine/core/Engine.h"
+#include "engine/data/ContentSource.h"
+#include "engine/data/DataError.h"
+#include "engine/data/SpecReader.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tether::data {
+
+class LevelLoader : public SceneLoader {
+public:
+    LevelLoader(Engine& engine, std::unique_ptr<ContentSource> content);
+
+    /// Replaces the scene with content/scenes/<name>.yaml at the end of the frame, keeping
+    /// persistent objects; the last request of a frame wins. A refused file keeps the scene.
+    void LoadScene(const std::string& name) override;
+    /// Creates a template (content path) at a world pose under `parent` or at the root.
+    GameObject* Instantiate(const std::string& templatePath, const Vec3& position,
+                            const Quat& rotation, Transform* parent) override;
+
+    /// Replaces the scene now with content/scenes/<name>.yaml; never from inside a component.
+    bool LoadSceneNow(const std::string& name);
+    /// Replaces the scene now with a scene file given by its content path ("sandbox/x.yaml").
+    bool LoadSceneFile(const std::string& path);
+    /// Adds the objects of scene text to the scene, keeping what is there (tests, tools).
+    std::optional<std::vector<GameObject*>> AddSceneText(std::string_view text,
+                                                         const std::string& fileName = "<text>");
+
+    /// The errors of the last refused load.
+    const DataErrors& errors() const { return _errors; }
+    /// A scene load requested and not yet done.
+    const std::optional<std::string>& pendingScene() const { return _pending; }
+    const ContentSource& content() const { return *_content; }
+    /// Forgets templates read so far (after content changed on disk).
+    void ClearCache() { _cache.specs.clear(); }
+
+private:
+    bool Replace(std::string_view text, const std::string& file);
+    void Refuse(const DataErrors& errors);
+
+    Engine& _engine;
+    std::unique_ptr<ContentSource> _content;
+    TemplateCache _cache;
+    DataErrors _errors;
+    std::optional<std::string> _pending;
+};
+
+}  // namespace tether::data

@@ -1,0 +1,167 @@
+#include "engine/data/ProjectFile.h"
+
+#include "engine/data/NearestName.h"
+#include "engine/data/YamlRead.h"
+
+#include <set>
+
+namespace tether::data {
+
+namespace {
+bool ReadUnguarded(std::string_view text, const std::string& file, ProjectSettings& out,
+                   DataErrors& errors) {
+    const std::string* f = InternFileName(file);
+    Diagnostics diag(errors);
+    auto doc = ParseYaml(text, f, diag);
+    if (!doc) return false;
+    auto entries = ReadMap(*doc, f, At(*doc, f, {f, 1, 1}), diag, "project settings");
+    if (!entries) return false;
+    ProjectSettings p = out;
+    auto number = [&](const MapEntry& e, float& slot, bool positive) {
+        auto n = ParseNumber(e.value);
+        if (!n || (positive && *n <= 0) || *n > 1e6) {
+            diag.Error(e.valueWhere, std::string("expected a ") + (positive ? "positive " : "") +
+                                         "number, found " + KindName(e.value));
+            return;
+        }
+        slot = static_cast<float>(*n);
+    };
+    // Layers first: the collision pairs name them.
+    for (auto& e : *entries) {
+        if (e.key != "layers") continue;
+        auto layers = ReadMap(e.value, f, e.valueWhere, diag, "layers (number: name)");
+        if (!layers) continue;
+        p.layerNames.fill({});
+        std::set<std::string> names;
+        for (auto& l : *layers) {
+            auto n = ParseNumber(YAML::Node(l.key));
+            if (!n || *n < 0 || *n > 31 || *n != static_cast<int>(*n)) {
+                diag.Error(l.keyWhere,
+                           "a layer number is a whole number from 0 to 31, not \"" + l.key + "\"");
+                continue;
+            }
+            if (!l.value.IsScalar() || l.value.Scalar().empty()) {
+                diag.Error(l.valueWhere, "expected a layer name, found " + KindName(l.value));
+                continue;
+            }
+            if (!names.insert(l.value.Scalar()).second) {
+                diag.Error(l.valueWhere, "layer name \"" + l.value.Scalar() + "\" is used twice");
+                continue;
+            }
+            p.layerNames[static_cast<int>(*n)] = l.value.Scalar();
+        }
+    }
+    for (auto& e : *entries) {
+        if (e.key == "layers") continue;
+        if (e.key == "tags") {
+            if (!e.value.IsSequence()) {
+                diag.Error(e.valueWhere, "expected a list of tags, found " + KindName(e.value));
+                continue;
+            }
+            std::vector<std::string> tags;
+            std::set<std::string> seen;
+            for (const auto& t : e.value) {
+                Where tw = At(t, f, e.valueWhere);
+                if (!t.IsScalar() || t.Scalar().empty())
+                    diag.Error(tw, "expected a tag name, found " + KindName(t));
+                else if (!seen.insert(t.Scalar()).second)
+                    diag.Error(tw, "tag \"" + t.Scalar() + "\" is listed twice");
+                else
+                    tags.push_back(t.Scalar());
+            }
+            if (!seen.count("Untagged"))
+                diag.Error(e.valueWhere,
+                           "the tags must include \"Untagged\", every object's default");
+            p.tags = tags;
+        } else if (e.key == "ignoreCollisions") {
+            if (!e.value.IsSequence()) {
+                diag.Error(e.valueWhere,
+                           "expected a list of layer pairs [A, B], found " + KindName(e.value));
+                continue;
+            }
+            p.collisionMatrix.fill(0xFFFFFFFFu);
+            for (const auto& pair : e.value) {
+                Where pw = At(pair, f, e.valueWhere);
+                if (!pair.IsSequence() || pair.size() != 2) {
+                    diag.Error(pw,
+                               "expected a pair of layer names [A, B], found " + KindName(pair));
+                    continue;
+                }
+                int layers[2];
+                bool ok = true;
+                for (std::size_t i = 0; i < 2; ++i) {
+                    const YAML::Node n = pair[i];
+                    layers[i] = n.IsScalar() ? p.NameToLayer(n.Scalar()) : -1;
+                    if (layers[i] < 0) {
+                        std::vector<std::string> names;
+                        for (auto& l : p.layerNames)
+                            if (!l.empty()) names.push_back(l);
+                        diag.Error(At(n, f, pw),
+                                   "unknown layer " + KindName(n) +
+                                       (n.IsScalar() ? DidYouMean(n.Scalar(), names) : ""));
+                        ok = false;
+                    }
+                }
+                if (ok) p.SetLayersCollide(layers[0], layers[1], false);
+            }
+        } else if (e.key == "fixedDeltaTime") {
+            number(e, p.fixedDeltaTime, true);
+        } else if (e.key == "maximumDeltaTime") {
+            number(e, p.maximumDeltaTime, true);
+        } else if (e.key == "gravity") {
+            auto g = ParseFloats(e.value, 3, 3);
+            if (!g)
+                diag.Error(e.valueWhere, "expected gravity [x, y, z], found " + KindName(e.value));
+            else
+                p.gravity = Vec3((*g)[0], (*g)[1], (*g)[2]);
+        } else if (e.key == "queriesHitTriggers") {
+            auto b = ParseBool(e.value);
+            if (!b)
+                diag.Error(e.valueWhere, "expected true or false, found " + KindName(e.value));
+            else
+                p.queriesHitTriggers = *b;
+        } else if (e.key == "referenceResolution") {
+            auto r = ParseFloats(e.value, 2, 2);
+            if (!r || (*r)[0] <= 0 || (*r)[1] <= 0)
+                diag.Error(e.valueWhere,
+                           "expected a size [width, height], found " + KindName(e.value));
+            else
+                p.referenceResolution = Vec2((*r)[0], (*r)[1]);
+        } else {
+            diag.Error(e.keyWhere,
+                       "unknown key \"" + e.key + "\" of project settings" +
+                           DidYouMean(e.key, {"layers", "tags", "ignoreCollisions",
+                                              "fixedDeltaTime", "maximumDeltaTime", "gravity",
+                                              "queriesHitTriggers", "referenceResolution"}));
+        }
+    }
+    if (p.fixedDeltaTime > p.maximumDeltaTime)
+        diag.Error({f, 1, 1}, "fixedDeltaTime is longer than maximumDeltaTime");
+    if (diag.failed()) return false;
+    out = p;
+    return true;
+}
+
+}  // namespace
+
+bool ReadProjectSettings(std::string_view text, const std::string& file, ProjectSettings& out,
+                         DataErrors& errors) {
+    try {
+        return ReadUnguarded(text, file, out, errors);
+    } catch (const std::exception& e) {
+        errors.push_back({file, 1, 1, std::string("cannot read the file: ") + e.what()});
+        return false;
+    }
+}
+
+bool LoadProjectSettings(const ContentSource& content, ProjectSettings& out, DataErrors& errors) {
+    if (!content.Exists("project.yaml")) return true;
+    auto text = content.Read("project.yaml");
+    if (!text) {
+        errors.push_back({"project.yaml", 1, 1, "cannot read the file"});
+        return false;
+    }
+    return ReadProjectSettings(*text, "project.yaml", out, errors);
+}
+
+}  // namespace tether::data

@@ -1,0 +1,146 @@
+#include "engine/data/SceneBuilder.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+
+namespace tether::data {
+
+std::vector<GameObject*> SceneBuilder::Build(
+    const std::vector<ObjectSpec>& roots, Transform* parent,
+    const std::function<void(const std::vector<GameObject*>&)>& beforeWake) {
+    std::vector<GameObject*> made;
+    Scene::Build build(_scene);
+    for (auto& r : roots) made.push_back(&Create(r, parent));
+    for (auto& r : roots) SetFields(r);
+    for (auto& r : roots) Activate(r);
+    if (beforeWake) beforeWake(made);
+    return made;
+}
+
+GameObject& SceneBuilder::Create(const ObjectSpec& spec, Transform* parent) {
+    GameObject& go = _scene.CreateObject(spec.name, parent);
+    go.SetTag(spec.tag);
+    go.SetLayer(spec.layer);
+    Transform& t = go.transform();
+    t.SetLocalPosition(spec.position);
+    t.SetLocalRotation(spec.rotation);
+    t.SetLocalScale(spec.scale);
+    Made& m = _made[&spec];
+    m.object = &go;
+    for (auto& c : spec.components) {
+        Component& comp = go.AddComponent(c.type->create());
+        m.components.push_back(&comp);
+    }
+    for (auto& child : spec.children) Create(child, &t);
+    return go;
+}
+
+void SceneBuilder::SetFields(const ObjectSpec& spec) {
+    Made& m = _made[&spec];
+    for (std::size_t i = 0; i < spec.components.size(); ++i) {
+        const ComponentSpec& c = spec.components[i];
+        Component& comp = *m.components[i];
+        for (auto& [field, value] : c.fields)
+            if (void* address = c.type->FieldAddress(comp, *field))
+                Apply(*field->type, address, value);
+    }
+    for (auto& child : spec.children) SetFields(child);
+}
+
+void SceneBuilder::Activate(const ObjectSpec& spec) {
+    Made& m = _made[&spec];
+    for (std::size_t i = 0; i < spec.components.size(); ++i)
+        if (!spec.components[i].enabled) m.components[i]->SetEnabled(false);
+    for (auto& child : spec.children) Activate(child);
+    if (spec.persistent && !spec.parent) m.object->SetPersistent(true);
+    if (!spec.active) m.object->SetActive(false);
+}
+
+Object* SceneBuilder::Resolve(const RefSpec& ref) const {
+    const Target* t = _refs.Find(ref);
+    if (!t || t->null || t->unknown) return nullptr;
+    if (t->live) return t->live;
+    auto it = _made.find(t->spec);
+    if (it == _made.end()) return nullptr;
+    const Made& m = it->second;
+    if (t->component == Target::kObject) return m.object;
+    if (t->component == Target::kTransform) return &m.object->transform();
+    return m.components.at(static_cast<std::size_t>(t->component));
+}
+
+void SceneBuilder::Apply(const TypeDesc& type, void* address, const LevelValue& value) {
+    switch (value.kind) {
+        case LevelValue::Kind::Plain:
+            if (type.fromAny) type.fromAny(address, value.plain);
+            break;
+        case LevelValue::Kind::Ref:
+            if (type.fromAny && type.refToAny)
+                type.fromAny(address, type.refToAny(Resolve(value.ref)));
+            break;
+        case LevelValue::Kind::List:
+            type.resize(address, value.items.size());
+            for (std::size_t i = 0; i < value.items.size(); ++i)
+                Apply(*type.element, type.at(address, i), value.items[i]);
+            break;
+        case LevelValue::Kind::Struct:
+            for (auto& [field, sub] : value.fields)
+                Apply(*field->type, field->address(address), sub);
+            break;
+        case LevelValue::Kind::Event:
+            if (WiredEventBase* event = type.asEvent(address))
+                for (auto& l : value.listeners) Wire(*event, l);
+            break;
+    }
+}
+
+void SceneBuilder::Wire(WiredEventBase& event, const ListenerSpec& listener) {
+    struct Arg {
+        std::any value;
+        const TypeDesc* refType = nullptr;
+        Ref<Object> ref;
+        bool wasSet = false;
+    };
+    std::vector<Arg> args;
+    for (auto& a : listener.args) {
+        Arg arg;
+        if (a.kind == LevelValue::Kind::Ref) {
+            arg.refType = a.type;
+            Object* o = Resolve(a.ref);
+            arg.ref = o;
+            arg.wasSet = o != nullptr;
+        } else {
+            arg.value = a.plain;
+        }
+        args.push_back(std::move(arg));
+    }
+    Object* targetObject = Resolve(listener.target);
+    if (!targetObject) return;
+    Ref<Object> target(targetObject);
+    const Callable* call = listener.call;
+    const bool pass = listener.passEventArgs;
+    event.AddErasedListener(
+        target, [target, call, pass, args = std::move(args)](const std::any* eventArgs) {
+            Object* t = target.Get();
+            if (!t) return;
+            if (pass || args.empty()) {
+                call->invoke(*t, pass ? eventArgs : nullptr);
+                return;
+            }
+            std::vector<std::any> values;
+            values.reserve(args.size());
+            for (auto& a : args) {
+                if (!a.refType) {
+                    values.push_back(a.value);
+                    continue;
+                }
+                // A fixed reference that has been destroyed since is not passed on as a dangling
+                // one.
+                Object* o = a.ref.Get();
+                if (a.wasSet && !o) return;
+                values.push_back(a.refType->refToAny(o));
+            }
+            call->invoke(*t, values.data());
+        });
+}
+
+}  // namespace tether::data

@@ -1,0 +1,62 @@
+// The physics system: owns the simulation, steps it once per fixed step (gravity and the
+// step length from the project settings and the clock), keeps bodies and transforms in sync,
+// reports trigger and collision contacts in a stable order, and answers scene queries.
+#pragma once
+
+#include "engine/core/Engine.h"
+#include "engine/physics/Physics.h"
+
+#include <memory>
+#include <span>
+
+namespace tether {
+
+class Collider;
+class Rigidbody;
+
+class PhysicsWorld : public EngineSystem {
+public:
+    explicit PhysicsWorld(Engine& engine);
+    ~PhysicsWorld() override;
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    /// Installs a world into the engine (at most one) and returns it.
+    static PhysicsWorld& Install(Engine& engine);
+    /// The engine's physics world, or null when none is installed.
+    static PhysicsWorld* Of(Engine& engine);
+
+    void FixedStep(Engine& engine) override;
+    void Render(Engine& engine) override;
+
+    /// Nearest hit along a ray; see Physics::Raycast.
+    bool Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit, float maxDistance,
+                 LayerMask mask, QueryTriggers triggers);
+    /// Colliders touching a sphere; see Physics::OverlapSphere.
+    int OverlapSphere(const Vec3& centre, float radius, std::span<Ref<Collider>> results,
+                      LayerMask mask, QueryTriggers triggers);
+
+    /// Brings every collider and body up to date with the scene (normally done by each step
+    /// and each query).
+    void SyncTransforms();
+    /// Number of colliders and bodies currently in the world.
+    std::size_t ColliderCount() const;
+    std::size_t BodyCount() const;
+
+    // Used by the components themselves.
+    void AddCollider(Collider& c);
+    /// `notify` false drops its overlaps silently (a collider being torn down).
+    void RemoveCollider(Collider& c, bool notify = true);
+    void ColliderChanged(Collider& c);
+    void AddBody(Rigidbody& rb);
+    void RemoveBody(Rigidbody& rb);
+    void BodyChanged(Rigidbody& rb);
+
+    struct Impl;
+
+private:
+    friend class Rigidbody;
+    std::unique_ptr<Impl> _impl;
+};
+
+}  // namespace tether

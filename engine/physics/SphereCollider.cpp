@@ -1,0 +1,22 @@
+// Sphere collider: its radius, settable from level data and while the game runs.
+#include "engine/physics/SphereCollider.h"
+
+#include <algorithm>
+
+namespace tether {
+
+TETHER_REGISTER_COMPONENT(SphereCollider, Collider)
+
+void SphereCollider::Reflect(TypeBuilder<SphereCollider>& t) {
+    t.Field("radius", &SphereCollider::_radius);
+}
+
+void SphereCollider::SetRadius(float radius) {
+    // A negative radius has no meaning; a collapsed sensing sphere is radius 0.
+    radius = std::max(0.0f, radius);
+    if (_radius == radius) return;
+    _radius = radius;
+    ShapeChanged();
+}
+
+}  // namespace tether

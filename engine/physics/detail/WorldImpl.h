@@ -1,0 +1,120 @@
+// The inside of the physics world: the simulation objects, the records of colliders and
+// bodies, the layer filter and the contact bookkeeping. Internal to the physics library.
+#pragma once
+
+#include "engine/physics/Collision.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/detail/PhysicsRecords.h"
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <vector>
+
+namespace tether::physics_detail {
+
+/// The smallest half size a simulated shape is given (m); thinner ones are padded to it.
+inline constexpr float kMinShapeExtent = 0.0005f;
+
+/// What a collision object in the simulation stands for.
+struct ObjectInfo {
+    BodyRecord* body = nullptr;          // the body it moves with, or null when static
+    ColliderRecord* collider = nullptr;  // set for objects of a single collider
+    int layer = 0;
+};
+ObjectInfo InfoOf(const btCollisionObject* o);
+
+/// Keeps pairs of objects apart unless their layers collide; nothing static meets static.
+struct LayerFilter : btOverlapFilterCallback {
+    const ProjectSettings* project = nullptr;
+    bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
+};
+
+/// Two colliders touching after a step, keyed by their ids (lower first).
+struct ContactPair {
+    std::uint64_t idA = 0, idB = 0;
+    bool trigger = false;
+    Ref<Collider> a, b;
+    std::vector<ContactPoint> points;  // as seen from a: normals point from b toward a
+    bool operator<(const ContactPair& o) const {
+        if (idA != o.idA) return idA < o.idA;
+        if (idB != o.idB) return idB < o.idB;
+        return trigger < o.trigger;
+    }
+};
+
+enum class ContactKind { TriggerEnter, TriggerExit, CollisionEnter };
+
+struct ContactEvent {
+    ContactKind kind;
+    Ref<Collider> a, b;
+    std::vector<ContactPoint> points;  // from a's side
+    Vec3 velocityA{0.0f}, velocityB{0.0f};
+};
+
+}  // namespace tether::physics_detail
+
+namespace tether {
+
+struct PhysicsWorld::Impl {
+    explicit Impl(Engine& e);
+    ~Impl();
+
+    Engine* engine;
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    physics_detail::LayerFilter filter;
+
+    std::vector<std::unique_ptr<physics_detail::ColliderRecord>> colliders;  // by id
+    std::vector<std::unique_ptr<physics_detail::BodyRecord>> bodies;         // by id
+    std::uint64_t nextId = 1;
+    bool ownersDirty = true;
+    /// Something was added, removed or reshaped since the last sync.
+    bool needsSync = true;
+    /// The layer matrix the current pairs were filtered with.
+    std::array<std::uint32_t, 32> matrix{};
+    // Shapes replaced since the last sync; a compound may still point at them until then.
+    std::vector<std::unique_ptr<btCollisionShape>> retiredShapes;
+    std::vector<std::unique_ptr<btTriangleMesh>> retiredMeshes;
+
+    std::vector<physics_detail::ContactPair> pairs;  // sorted, from the last step
+    std::deque<physics_detail::ContactEvent> events;
+    bool dispatching = false;
+
+    // Synchronisation with the scene (WorldSync.cpp) and the step (PhysicsWorld.cpp)
+    void Sync();
+    void ResolveOwners();
+    void BuildShape(physics_detail::ColliderRecord& r);
+    void RebuildBody(physics_detail::BodyRecord& b);
+    void EnsureOwnObject(physics_detail::ColliderRecord& r);
+    void DropOwnObject(physics_detail::ColliderRecord& r);
+    void SyncColliderShape(physics_detail::ColliderRecord& r);
+    void SyncColliderObject(physics_detail::ColliderRecord& r);
+    void SyncBody(physics_detail::BodyRecord& b);
+    void WakeAround(const btCollisionObject& o);
+    void Step(float dt);
+    void ApplyMoves();
+    void IntegrateVelocities(float dt);
+    void WriteBack();
+    physics_detail::BodyRecord* FindOwner(const Collider& c) const;
+
+    // Contacts (WorldContacts.cpp)
+    physics_detail::ColliderRecord* Resolve(const btCollisionObject* o, int childIndex) const;
+    void GatherContacts();
+    void ForgetPairsOf(std::uint64_t colliderId);
+    void Dispatch();
+    void Deliver(const physics_detail::ContactEvent& e);
+
+    // Queries and drawing (WorldQueries.cpp)
+    bool Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit, float maxDistance,
+                 LayerMask mask, bool hitTriggers);
+    int OverlapSphere(const Vec3& centre, float radius, std::span<Ref<Collider>> results,
+                      LayerMask mask, bool hitTriggers);
+    void DrawColliders(DebugDraw& draw) const;
+};
+
+}  // namespace tether

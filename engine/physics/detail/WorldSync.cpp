@@ -1,0 +1,352 @@
+// Keeping the simulation in step with the scene: which body owns each collider, shapes built
+// from collider sizes and scale, bodies rebuilt when their colliders or settings change, and
+// poses read from transforms (a moved transform teleports its body).
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/detail/ColliderGeometry.h"
+#include "engine/physics/detail/WorldImpl.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tether {
+
+using namespace physics_detail;
+
+namespace {
+// Unity-like friction of 0.6 for every pair: the simulation multiplies the two sides' values.
+const btScalar kFriction = std::sqrt(btScalar(0.6));
+// Bodies slower than these (m/s, rad/s) for a while go to sleep.
+constexpr float kSleepLinear = 0.1f;
+constexpr float kSleepAngular = 0.1f;
+
+btTransform PoseOf(const Vec3& p, const Quat& q) {
+    return btTransform(ToBt(q), ToBt(p));
+}
+
+struct WakeCallback : btBroadphaseAabbCallback {
+    bool process(const btBroadphaseProxy* proxy) override {
+        auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if (o->getUserIndex() == kKindBody && !o->isStaticOrKinematicObject()) o->activate(true);
+        return true;
+    }
+};
+}  // namespace
+
+namespace physics_detail {
+
+ObjectInfo InfoOf(const btCollisionObject* o) {
+    ObjectInfo info;
+    if (!o) return info;
+    if (o->getUserIndex() == kKindBody) {
+        info.body = static_cast<BodyRecord*>(o->getUserPointer());
+        info.layer = info.body->layer;
+    } else if (o->getUserIndex() == kKindCollider) {
+        info.collider = static_cast<ColliderRecord*>(o->getUserPointer());
+        info.body = info.collider->owner;
+        info.layer = info.collider->layer;
+    }
+    return info;
+}
+
+bool LayerFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const {
+    const ObjectInfo ia = InfoOf(static_cast<btCollisionObject*>(a->m_clientObject));
+    const ObjectInfo ib = InfoOf(static_cast<btCollisionObject*>(b->m_clientObject));
+    if (!ia.body && !ib.body) return false;  // static geometry never meets static geometry
+    if (ia.body == ib.body) return false;    // parts of one body
+    return project->LayersCollide(ia.layer, ib.layer);
+}
+
+}  // namespace physics_detail
+
+BodyRecord* PhysicsWorld::Impl::FindOwner(const Collider& c) const {
+    for (const Transform* t = &c.transform(); t; t = t->parent())
+        for (auto& comp : t->gameObject().components())
+            if (auto* rb = dynamic_cast<Rigidbody*>(comp.get()); rb && rb->_record)
+                return rb->_record;
+    return nullptr;
+}
+
+void PhysicsWorld::Impl::WakeAround(const btCollisionObject& o) {
+    if (!o.getBroadphaseHandle()) return;
+    btVector3 lo, hi;
+    o.getCollisionShape()->getAabb(o.getWorldTransform(), lo, hi);
+    const btVector3 skin(0.05f, 0.05f, 0.05f);
+    WakeCallback cb;
+    broadphase.aabbTest(lo - skin, hi + skin, cb);
+}
+
+void PhysicsWorld::Impl::DropOwnObject(ColliderRecord& r) {
+    if (!r.object) return;
+    WakeAround(*r.object);
+    world.removeCollisionObject(r.object.get());
+    r.object.reset();
+}
+
+void PhysicsWorld::Impl::ResolveOwners() {
+    for (auto& r : colliders) {
+        BodyRecord* owner = FindOwner(*r->collider);
+        const bool trigger = r->collider->isTrigger();
+        if (owner == r->owner && trigger == r->trigger) continue;
+        if (r->owner) {
+            std::erase(r->owner->solids, r.get());
+            r->owner->dirty = true;
+        }
+        if (owner) owner->dirty = true;
+        r->owner = owner;
+        r->trigger = trigger;
+        r->childIndex = -1;
+        DropOwnObject(*r);  // made again with the flags that suit its new role
+    }
+    ownersDirty = false;
+}
+
+void PhysicsWorld::Impl::SyncColliderShape(ColliderRecord& r) {
+    if (r.collider->transform().lossyScale() != r.scale) r.shapeDirty = true;
+    if (!r.shapeDirty) return;
+    const bool wasDegenerate = r.degenerate;
+    BuildShape(r);
+    if (r.owner && !r.trigger) r.owner->dirty = true;
+    DropOwnObject(r);
+    if (wasDegenerate != r.degenerate && r.owner) r.owner->dirty = true;
+}
+
+void PhysicsWorld::Impl::SyncColliderObject(ColliderRecord& r) {
+    const int layer = r.collider->gameObject().layer();
+    if (layer != r.layer) {
+        // Pairs are filtered when they form, so a new layer needs the object added afresh.
+        r.layer = layer;
+        DropOwnObject(r);
+    }
+    const bool ownObject = !r.degenerate && (r.trigger || !r.owner);
+    if (!ownObject) {
+        DropOwnObject(r);
+        return;
+    }
+    const ColliderFrame f = FrameOf(*r.collider);
+    if (!r.object) {
+        auto o = std::make_unique<btCollisionObject>();
+        o->setCollisionShape(r.shape.get());
+        int flags =
+            r.owner ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
+        if (r.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+        o->setCollisionFlags(flags);
+        o->setUserIndex(kKindCollider);
+        o->setUserPointer(&r);
+        o->setFriction(kFriction);
+        o->setRestitution(0);
+        o->setWorldTransform(PoseOf(f.origin, f.rotation));
+        o->setInterpolationWorldTransform(o->getWorldTransform());
+        // Triggers riding on a body move every step and must never be put to sleep.
+        if (r.owner) o->forceActivationState(DISABLE_DEACTIVATION);
+        world.addCollisionObject(o.get());
+        r.object = std::move(o);
+        r.position = f.origin;
+        r.rotation = f.rotation;
+        WakeAround(*r.object);
+        return;
+    }
+    if (f.origin == r.position && f.rotation == r.rotation) return;
+    r.position = f.origin;
+    r.rotation = f.rotation;
+    r.object->setWorldTransform(PoseOf(f.origin, f.rotation));
+    r.object->setInterpolationWorldTransform(r.object->getWorldTransform());
+    world.updateSingleAabb(r.object.get());
+    if (!r.owner) WakeAround(*r.object);
+}
+
+void PhysicsWorld::Impl::RebuildBody(BodyRecord& b) {
+    Rigidbody& rb = *b.rigidbody;
+    Transform& tr = rb.transform();
+    if (b.inWorld) {
+        world.removeRigidBody(b.body.get());
+        b.inWorld = false;
+    }
+    const Vec3 bodyPos = tr.position();
+    const Quat bodyRot = tr.rotation();
+    const Quat toLocal = glm::inverse(bodyRot);
+
+    // One collider at the body's origin is used as it is; anything else becomes a compound.
+    btCollisionShape* shape = nullptr;
+    std::unique_ptr<btCompoundShape> oldCompound = std::move(b.compound);
+    for (std::size_t i = 0; i < b.solids.size(); ++i) b.solids[i]->childIndex = static_cast<int>(i);
+    if (b.solids.size() == 1 && &b.solids[0]->collider->gameObject() == &rb.gameObject() &&
+        b.solids[0]->collider->center() == Vec3(0.0f)) {
+        shape = b.solids[0]->shape.get();
+    } else if (!b.solids.empty()) {
+        b.compound = std::make_unique<btCompoundShape>(true, static_cast<int>(b.solids.size()));
+        for (ColliderRecord* s : b.solids) {
+            const ColliderFrame f = FrameOf(*s->collider);
+            s->position = toLocal * (f.origin - bodyPos);
+            s->rotation = toLocal * f.rotation;
+            b.compound->addChildShape(PoseOf(s->position, s->rotation), s->shape.get());
+        }
+        shape = b.compound.get();
+    } else {
+        if (!b.empty) b.empty = std::make_unique<btCompoundShape>();
+        shape = b.empty.get();
+    }
+
+    b.kinematic = rb.isKinematic();
+    const float mass = b.kinematic ? 0.0f : rb.mass();
+    btVector3 inertia(0, 0, 0);
+    if (!b.kinematic) {
+        if (b.solids.empty()) {
+            inertia = btVector3(1, 1, 1) * (0.1f * mass);  // a small ball's worth
+        } else {
+            shape->calculateLocalInertia(mass, inertia);
+            for (ColliderRecord* s : b.solids)
+                if (s->collider->shape() == ColliderShape::Mesh) {
+                    Log::Warning(
+                        "MeshCollider on ", s->collider->gameObject().Path(),
+                        " moves with a dynamic body; use box, sphere or capsule colliders");
+                    break;
+                }
+        }
+    }
+    if (!b.body) {
+        btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
+        info.m_friction = kFriction;
+        info.m_restitution = 0;
+        b.body = std::make_unique<btRigidBody>(info);
+        b.body->setUserIndex(kKindBody);
+        b.body->setUserPointer(&b);
+        b.body->setLinearVelocity(ToBt(rb._velocity));
+        b.body->setAngularVelocity(ToBt(rb._angularVelocity));
+    } else {
+        b.body->setCollisionShape(shape);
+        b.body->setMassProps(mass, inertia);
+    }
+    btRigidBody& body = *b.body;
+    int flags = body.getCollisionFlags() &
+                ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
+    if (b.kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+    body.setCollisionFlags(flags);
+    body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    body.setGravity(btVector3(0, 0, 0));
+    body.setDamping(0, 0);
+    body.setSleepingThresholds(kSleepLinear, kSleepAngular);
+
+    const RigidbodyConstraints c = rb.constraints();
+    auto freeAxis = [c](RigidbodyConstraints f) { return HasConstraint(c, f) ? 0.0f : 1.0f; };
+    body.setLinearFactor(btVector3(freeAxis(RigidbodyConstraints::FreezePositionX),
+                                   freeAxis(RigidbodyConstraints::FreezePositionY),
+                                   freeAxis(RigidbodyConstraints::FreezePositionZ)));
+    body.setAngularFactor(btVector3(freeAxis(RigidbodyConstraints::FreezeRotationX),
+                                    freeAxis(RigidbodyConstraints::FreezeRotationY),
+                                    freeAxis(RigidbodyConstraints::FreezeRotationZ)));
+
+    const btTransform pose = PoseOf(bodyPos, bodyRot);
+    body.setWorldTransform(pose);
+    body.setInterpolationWorldTransform(pose);
+    body.updateInertiaTensor();
+
+    // Continuous collision: a body that moves more than about its own half size in one step
+    // is swept, so a fast ball cannot pass through a thin wall.
+    body.setCcdMotionThreshold(0);
+    if (!b.kinematic && !b.solids.empty()) {
+        btVector3 lo, hi;
+        shape->getAabb(btTransform::getIdentity(), lo, hi);
+        const btVector3 half = (hi - lo) * 0.5f;
+        const btScalar smallest = std::max(btScalar(kMinShapeExtent), half[half.minAxis()]);
+        body.setCcdMotionThreshold(smallest * 0.5f);
+        body.setCcdSweptSphereRadius(smallest * 0.9f);
+    }
+
+    if (b.kinematic)
+        body.forceActivationState(DISABLE_DEACTIVATION);
+    else
+        body.forceActivationState(ACTIVE_TAG);
+    body.setDeactivationTime(0);
+    b.layer = rb.gameObject().layer();
+    world.addRigidBody(&body);
+    b.inWorld = true;
+    b.dirty = false;
+    b.syncedPosition = bodyPos;
+    b.syncedRotation = bodyRot;
+    WakeAround(body);
+}
+
+void PhysicsWorld::Impl::SyncBody(BodyRecord& b) {
+    btRigidBody& body = *b.body;
+    Transform& tr = b.rigidbody->transform();
+    const int layer = b.rigidbody->gameObject().layer();
+    if (layer != b.layer) {
+        b.layer = layer;
+        world.removeRigidBody(&body);
+        world.addRigidBody(&body);
+        if (!b.kinematic) body.activate(true);
+    }
+    const Vec3 p = tr.position();
+    const Quat q = tr.rotation();
+    if (!std::isfinite(p.x + p.y + p.z) || !std::isfinite(q.w + q.x + q.y + q.z)) {
+        Log::Warning("Rigidbody on ", b.rigidbody->gameObject().Path(),
+                     ": moved to a pose that is not a number; put back");
+        tr.SetPositionAndRotation(b.syncedPosition, b.syncedRotation);
+    } else if (p != b.syncedPosition || q != b.syncedRotation) {
+        // A script moved the object: the body jumps there, keeping its velocity.
+        const btTransform pose = PoseOf(p, q);
+        body.setWorldTransform(pose);
+        body.setInterpolationWorldTransform(pose);
+        world.updateSingleAabb(&body);
+        if (!b.kinematic) body.activate(true);
+        b.syncedPosition = p;
+        b.syncedRotation = q;
+    }
+    // Colliders on child objects may move relative to the body (animated parts).
+    if (!b.compound) return;
+    const Quat toLocal = glm::inverse(q);
+    bool changed = false;
+    for (std::size_t i = 0; i < b.solids.size(); ++i) {
+        ColliderRecord& s = *b.solids[i];
+        if (&s.collider->gameObject() == &b.rigidbody->gameObject()) continue;
+        const ColliderFrame f = FrameOf(*s.collider);
+        const Vec3 lp = toLocal * (f.origin - p);
+        const Quat lq = toLocal * f.rotation;
+        if (lp == s.position && lq == s.rotation) continue;
+        s.position = lp;
+        s.rotation = lq;
+        b.compound->updateChildTransform(static_cast<int>(i), PoseOf(lp, lq), false);
+        changed = true;
+    }
+    if (changed) {
+        b.compound->recalculateLocalAabb();
+        world.updateSingleAabb(&body);
+        if (!b.kinematic) body.activate(true);
+    }
+}
+
+void PhysicsWorld::Impl::Sync() {
+    if (engine->project().collisionMatrix != matrix) {
+        // Pairs are filtered as they form: a changed matrix needs every object added afresh.
+        matrix = engine->project().collisionMatrix;
+        for (auto& r : colliders) DropOwnObject(*r);
+        for (auto& b : bodies) b->dirty = true;
+    }
+    if (ownersDirty) ResolveOwners();
+    for (auto& r : colliders) SyncColliderShape(*r);
+
+    // Bodies whose colliders or settings changed gather their solid colliders in id order.
+    bool anyDirty = false;
+    for (auto& b : bodies)
+        if (b->dirty) {
+            b->solids.clear();
+            anyDirty = true;
+        }
+    if (anyDirty) {
+        for (auto& r : colliders)
+            if (r->owner && r->owner->dirty && !r->trigger && !r->degenerate)
+                r->owner->solids.push_back(r.get());
+        for (auto& b : bodies)
+            if (b->dirty) RebuildBody(*b);
+    }
+    for (auto& r : colliders) SyncColliderObject(*r);
+    for (auto& b : bodies) SyncBody(*b);
+    retiredShapes.clear();
+    retiredMeshes.clear();
+    needsSync = false;
+}
+
+}  // namespace tether

@@ -1,0 +1,25 @@
+// The analytics service as the game sees it: initialise once, then report level progression.
+#pragma once
+
+#include <string>
+
+namespace tether {
+
+enum class ProgressionStatus { Complete, Fail };
+
+class AnalyticsClient {
+public:
+    virtual ~AnalyticsClient() = default;
+    /// Opens the session; events sent before it are dropped with a warning.
+    virtual void Initialize() = 0;
+    virtual bool IsInitialized() const = 0;
+    /// Reports a progression step such as "level_3"; false when the event could not be recorded.
+    virtual bool SendProgression(ProgressionStatus status, const std::string& progression) = 0;
+    /// Progression events recorded since start.
+    virtual int EventsSent() const = 0;
+};
+
+/// "complete" or "fail", the wire names of the statuses.
+const char* ProgressionStatusName(ProgressionStatus status);
+
+}  // namespace tether

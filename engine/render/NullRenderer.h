@@ -1,0 +1,26 @@
+// The renderer of headless runs: no window and no GL, a fixed screen size for the projection
+// maths and the screen layer, and the overlay built each frame so its logic still runs.
+#pragma once
+
+#include "engine/render/Renderer.h"
+
+namespace tether {
+
+class NullRenderer : public Renderer {
+public:
+    /// `screenSize` in pixels; headless runs use the reference resolution.
+    explicit NullRenderer(Vec2 screenSize = {1080.0f, 1920.0f}) : _size(screenSize) {}
+
+    Vec2 ScreenSize() const override { return _size; }
+    void SetScreenSize(const Vec2& size) { _size = size; }
+    void Render(Engine& engine) override;
+
+    /// The overlay of the last frame (tests read it).
+    const Overlay2D& lastOverlay() const { return _overlay; }
+
+private:
+    Vec2 _size;
+    Overlay2D _overlay;
+};
+
+}  // namespace tether

@@ -1,0 +1,44 @@
+// The drawing system of the engine: the screen's size, the debug layer toggle, overlay
+// sources and the statistics of the last frame. The GL renderer and the null renderer
+// (headless runs, tests) share it, so on-screen logic runs the same with or without a window.
+#pragma once
+
+#include "engine/core/Engine.h"
+#include "engine/math/MathUtil.h"
+#include "engine/render/Overlay2D.h"
+
+#include <vector>
+
+namespace tether {
+
+struct RenderStats {
+    int drawCalls = 0;
+    /// Enabled mesh renderers in the scene, and those inside the camera's view.
+    int meshInstances = 0;
+    int visibleInstances = 0;
+    int sprites = 0;
+    int overlayQuads = 0;
+};
+
+class Renderer : public EngineSystem {
+public:
+    /// Size of the drawing surface in pixels.
+    virtual Vec2 ScreenSize() const = 0;
+
+    /// Adds a source of screen-layer quads; the caller keeps it alive while added.
+    void AddOverlaySource(OverlaySource* source) { _overlaySources.push_back(source); }
+    void RemoveOverlaySource(OverlaySource* source);
+
+    /// Debug lines and spheres over the scene (gathered by engine.debugDraw()).
+    bool debugLayerShown() const { return _debugShown; }
+    void SetDebugLayerShown(Engine& engine, bool shown);
+
+    const RenderStats& lastFrameStats() const { return _stats; }
+
+protected:
+    std::vector<OverlaySource*> _overlaySources;
+    RenderStats _stats;
+    bool _debugShown = false;
+};
+
+}  // namespace tether

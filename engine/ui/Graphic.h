@@ -1,0 +1,40 @@
+// Base of what the screen layer draws (images, text): a colour, whether pointers hit it,
+// and the quads it adds to the overlay. Drawn in hierarchy order, so later ones are on top.
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Reflect.h"
+#include "engine/math/Color.h"
+#include "engine/ui/UIMapping.h"
+
+namespace tether {
+
+class Overlay2D;
+class RectTransform;
+
+class Graphic : public Component {
+public:
+    const Color& color() const { return _color; }
+    void SetColor(const Color& c) { _color = c; }
+    /// Pointers that land on this graphic go to it (and its handlers); others pass through.
+    bool raycastTarget() const { return _raycastTarget; }
+    void SetRaycastTarget(bool on) { _raycastTarget = on; }
+    /// A multiplier the owning control applies (press feedback); not level data.
+    const Color& tint() const { return _tint; }
+    void SetTint(const Color& t) { _tint = t; }
+    Color DrawColor() const;
+
+    RectTransform* rectTransform() const;
+    /// Adds this graphic's quads; `toScreen` maps rectangle-local points (canvas units from
+    /// the pivot) to screen pixels.
+    virtual void Populate(Overlay2D& out, const UIMapping& toScreen) const = 0;
+
+    static void Reflect(TypeBuilder<Graphic>& t);
+
+protected:
+    Color _color{1, 1, 1, 1};
+    bool _raycastTarget = true;
+    Color _tint{1, 1, 1, 1};
+};
+
+}  // namespace tether

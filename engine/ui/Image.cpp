@@ -1,0 +1,39 @@
+#include "engine/ui/Image.h"
+
+#include "engine/render/Overlay2D.h"
+#include "engine/render/Texture.h"
+#include "engine/ui/RectTransform.h"
+
+#include <algorithm>
+
+namespace tether {
+
+TETHER_REGISTER_COMPONENT(Image, Graphic)
+
+void Image::Reflect(TypeBuilder<Image>& t) {
+    t.Field("_cornerRadius", &Image::_cornerRadius)
+        .Field("_sprite", &Image::_sprite)
+        .Field("_circle", &Image::_circle);
+}
+
+void Image::Populate(Overlay2D& out, const UIMapping& toScreen) const {
+    RectTransform* rt = rectTransform();
+    if (!rt) return;
+    UIRect r = rt->rect();
+    if (r.size.x <= 0.0f || r.size.y <= 0.0f) return;
+    Vec2 c[4];
+    toScreen.Corners(r.min, r.max(), c);
+    Vec2 px{glm::length(c[3] - c[0]), glm::length(c[1] - c[0])};
+    Color color = DrawColor();
+    if (!_sprite.empty()) {
+        if (auto tex = Texture::Load(_sprite.path)) {
+            out.AddImage(c, px, tex, {0, 0}, {1, 1}, color, false);
+            return;
+        }
+    }
+    float radius = _circle ? std::min(px.x, px.y) * 0.5f
+                           : std::min(_cornerRadius * px.x / r.size.x, std::min(px.x, px.y) * 0.5f);
+    out.AddQuad(c, px, color, std::max(0.0f, radius));
+}
+
+}  // namespace tether

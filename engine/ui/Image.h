@@ -1,0 +1,32 @@
+// A filled rectangle of the screen layer: a flat colour with optional rounded corners, or an
+// image under content/ tinted by the colour.
+#pragma once
+
+#include "engine/core/Reflect.h"
+#include "engine/ui/Graphic.h"
+
+namespace tether {
+
+class Image : public Graphic {
+public:
+    /// Corner radius in canvas units; clamped to half the shorter side.
+    float cornerRadius() const { return _cornerRadius; }
+    void SetCornerRadius(float r) { _cornerRadius = r; }
+    /// Image path under content/; empty draws the flat colour.
+    const AssetRef& sprite() const { return _sprite; }
+    void SetSprite(AssetRef sprite) { _sprite = std::move(sprite); }
+    /// Draws a circle inscribed in the rectangle instead (stick handles, dots).
+    bool circle() const { return _circle; }
+    void SetCircle(bool c) { _circle = c; }
+
+    void Populate(Overlay2D& out, const UIMapping& toScreen) const override;
+
+    static void Reflect(TypeBuilder<Image>& t);
+
+private:
+    float _cornerRadius = 0.0f;
+    AssetRef _sprite;
+    bool _circle = false;
+};
+
+}  // namespace tether

@@ -1,0 +1,60 @@
+// A text label of the screen layer, drawn with a TrueType font (DejaVu Sans unless level data
+// names a font under content/). Lines break at '\n'; no automatic wrapping.
+#pragma once
+
+#include "engine/core/Reflect.h"
+#include "engine/ui/Graphic.h"
+
+#include <string>
+
+namespace tether {
+
+enum class TextAlignment {
+    UpperLeft = 0,
+    UpperCenter = 1,
+    UpperRight = 2,
+    MiddleLeft = 3,
+    MiddleCenter = 4,
+    MiddleRight = 5,
+    LowerLeft = 6,
+    LowerCenter = 7,
+    LowerRight = 8
+};
+TETHER_ENUM(TextAlignment, {"UpperLeft", 0}, {"UpperCenter", 1}, {"UpperRight", 2},
+            {"MiddleLeft", 3}, {"MiddleCenter", 4}, {"MiddleRight", 5}, {"LowerLeft", 6},
+            {"LowerCenter", 7}, {"LowerRight", 8})
+
+class Text : public Graphic {
+public:
+    /// Labels let pointers through to the control under them unless level data says otherwise.
+    Text() { _raycastTarget = false; }
+
+    const std::string& text() const { return _text; }
+    void SetText(std::string text) { _text = std::move(text); }
+    /// Height of a line in canvas units.
+    float fontSize() const { return _fontSize; }
+    void SetFontSize(float size) { _fontSize = size; }
+    TextAlignment alignment() const { return _alignment; }
+    void SetAlignment(TextAlignment a) { _alignment = a; }
+    bool bold() const { return _bold; }
+    void SetBold(bool b) { _bold = b; }
+    /// A TrueType file under content/; empty uses DejaVu Sans.
+    const AssetRef& font() const { return _font; }
+    void SetFont(AssetRef font) { _font = std::move(font); }
+
+    /// Width and height the text takes at its font size (canvas units).
+    Vec2 PreferredSize() const;
+
+    void Populate(Overlay2D& out, const UIMapping& toScreen) const override;
+
+    static void Reflect(TypeBuilder<Text>& t);
+
+private:
+    std::string _text;
+    float _fontSize = 48.0f;
+    TextAlignment _alignment = TextAlignment::MiddleCenter;
+    bool _bold = false;
+    AssetRef _font;
+};
+
+}  // namespace tether

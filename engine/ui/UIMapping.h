@@ -1,0 +1,34 @@
+// Maps points of one screen-layer rectangle (canvas units from its pivot) to screen pixels.
+#pragma once
+
+#include "engine/math/MathUtil.h"
+
+namespace tether {
+
+class Canvas;
+
+class UIMapping {
+public:
+    UIMapping(const Mat4& toCanvas, const Canvas& canvas, const Vec2& screenSize);
+
+    /// Screen pixels of a rectangle-local point.
+    Vec2 Map(const Vec2& local) const;
+    /// The rectangle's corners on screen (lower-left, upper-left, upper-right, lower-right).
+    void Corners(const Vec2& min, const Vec2& max, Vec2 out[4]) const;
+    /// About how many pixels one canvas unit covers here (sizes fonts and corner radii).
+    float PixelsPerUnit() const { return _pixelsPerUnit; }
+    /// False when the rectangle cannot be seen (a world panel behind the camera).
+    bool visible() const { return _visible; }
+
+private:
+    // Screen canvases map straight to pixels; world panels go to the world, then through the
+    // camera (looked up once here, not for every glyph).
+    bool _world = false;
+    Mat4 _toPixelsOrWorld{1.0f};
+    Mat4 _view{1.0f}, _projection{1.0f};
+    Vec2 _screenSize;
+    float _pixelsPerUnit = 1.0f;
+    bool _visible = true;
+};
+
+}  // namespace tether

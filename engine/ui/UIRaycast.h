@@ -1,0 +1,25 @@
+// Hit testing of the screen layer (no GL needed): the topmost raycast-target graphic under a
+// screen point, over every active canvas in drawing order.
+#pragma once
+
+#include "engine/math/MathUtil.h"
+
+#include <vector>
+
+namespace tether {
+
+class Graphic;
+class PointerHandler;
+class Scene;
+class GameObject;
+
+/// Active graphics in drawing order (bottom first): canvases by sort order, then hierarchy.
+std::vector<Graphic*> GraphicsInDrawOrder(const Scene& scene);
+/// The topmost raycast-target graphic containing `screen` (pixels), or null.
+Graphic* RaycastUI(const Scene& scene, const Vec2& screen);
+/// The nearest object, from `hit` up through its ancestors, that has a pointer handler.
+GameObject* FindPointerTarget(GameObject& hit);
+/// Every enabled pointer handler on an object, in component order (all of them get events).
+std::vector<PointerHandler*> PointerHandlersOn(GameObject& object);
+
+}  // namespace tether

@@ -1,0 +1,35 @@
+// Start-up of the application: fixes the frame rate, stays alive across scene loads,
+// starts the analytics and social-platform clients and loads the game scene after a wait.
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Reflect.h"
+
+#include <string>
+
+namespace tether::game {
+
+class AppManager : public Component {
+public:
+    /// The last start-up component created, or null once it is gone.
+    static AppManager* Instance();
+
+    static void Reflect(TypeBuilder<AppManager>& t);
+
+    /// Frames per second asked of the engine.
+    int _targetFramerate = 0;
+    /// The scene loaded after the wait.
+    std::string _gameEntrySceneName;
+    /// Wait before loading the game scene (s, scaled time).
+    float _loadingScreenTime = 0.0f;
+
+protected:
+    void Awake() override;
+    void Start() override;
+
+private:
+    Routine DealyLoadGameScene(float time);
+    void InitCallback();
+};
+
+}  // namespace tether::game

@@ -1,0 +1,165 @@
+// Level choice, persisted progress and the end of a level.
+#include "game/core/GameManager.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Prefs.h"
+#include "engine/platform/AnalyticsClient.h"
+#include "engine/platform/Haptics.h"
+#include "game/core/Level.h"
+#include "game/ui/UIManager.h"
+
+#include <limits>
+#include <string>
+
+namespace tether::game {
+
+namespace {
+Ref<GameManager> gInstance;
+constexpr const char* kLevelKey = "Level";
+constexpr const char* kCoinsKey = "Coins";
+constexpr const char* kHapticKey = "HapticEnabled";
+
+// Stored values may have been edited by hand; sums saturate rather than overflow.
+int SaturatingAdd(int a, int b) {
+    long long sum = static_cast<long long>(a) + b;
+    if (sum > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
+    if (sum < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
+    return static_cast<int>(sum);
+}
+}  // namespace
+
+TETHER_REGISTER_COMPONENT(GameManager, Component)
+
+void GameManager::Reflect(TypeBuilder<GameManager>& t) {
+    t.Field("_listTutorials", &GameManager::_listTutorials)
+        .Field("_listLevels", &GameManager::_listLevels)
+        .Field("_coinsAddByLvl", &GameManager::_coinsAddByLvl)
+        .Op("Init", &GameManager::Init)
+        .Op("ResetProgress", &GameManager::ResetProgress)
+        .Op("OnLevelStarted", &GameManager::OnLevelStarted)
+        .Op("OnLevelFinished", &GameManager::OnLevelFinished)
+        .Op("PlayHaptic", &GameManager::PlayHaptic);
+}
+
+GameManager* GameManager::Instance() {
+    return gInstance.Get();
+}
+
+void GameManager::Awake() {
+    gInstance = Ref<GameManager>(this);
+}
+
+void GameManager::Start() {
+    Init();
+}
+
+Prefs* GameManager::prefs() const {
+    return engine().GetService<Prefs>();
+}
+
+// Persisted values are read on every query and written on every assignment: no cache.
+int GameManager::LevelNum() const {
+    Prefs* p = prefs();
+    int n = p ? p->GetInt(kLevelKey, 0) : 0;
+    // A negative number can only come from a damaged or hand-edited store; it would index
+    // before the first template, so it reads as the first level.
+    return n < 0 ? 0 : n;
+}
+
+void GameManager::SetLevelNum(int value) {
+    if (Prefs* p = prefs()) p->SetInt(kLevelKey, value);
+    LevelChanged.Raise();
+}
+
+int GameManager::Coins() const {
+    Prefs* p = prefs();
+    return p ? p->GetInt(kCoinsKey, 0) : 0;
+}
+
+void GameManager::SetCoins(int value) {
+    if (Prefs* p = prefs()) p->SetInt(kCoinsKey, value);
+}
+
+bool GameManager::HapticEnabled() const {
+    Prefs* p = prefs();
+    return (p ? p->GetInt(kHapticKey, 1) : 1) == 1;
+}
+
+void GameManager::SetHapticEnabled(bool value) {
+    if (Prefs* p = prefs()) p->SetInt(kHapticKey, value ? 1 : 0);
+}
+
+Level* GameManager::CurrentLevel() const {
+    return _curLevel.Get();
+}
+
+void GameManager::Init() {
+    if (GameObject* old = _curLevelObject.Get()) {
+        old->SetActive(false);
+        scene().Destroy(*old);
+    }
+    _curLevel.Reset();
+    _curLevelObject.Reset();
+
+    const int n = LevelNum();
+    const int t = static_cast<int>(_listTutorials.size());
+    const int m = static_cast<int>(_listLevels.size());
+    if (n < t) {
+        CreateLevel(_listTutorials[n]);
+        _curLevelType = LevelType::Tutorial;
+        _curDisplayLevel = n;
+    } else if (m > 0) {
+        CreateLevel(_listLevels[(n - t) % m]);
+        _curLevelType = LevelType::Main;
+        _curDisplayLevel = n - t;
+    }
+
+    if (UIManager* ui = UIManager::Instance()) ui->ChangeState(UIState::Start);
+}
+
+void GameManager::CreateLevel(const TemplateRef& level) {
+    SceneLoader* loader = engine().loader();
+    if (!loader) {
+        Log::Error("GameManager: no scene loader to create ", level.path);
+        return;
+    }
+    GameObject* root = loader->Instantiate(level.path, Vec3(0.0f), Quat(1, 0, 0, 0), nullptr);
+    if (!root) return;  // the loader has said why
+    _curLevelObject = Ref<GameObject>(root);
+    _curLevel = Ref<Level>(root->GetComponent<Level>());
+    if (!_curLevel) Log::Error("GameManager: level ", level.path, " has no Level at its root");
+}
+
+void GameManager::ResetProgress() {
+    SetLevelNum(0);
+    Init();
+}
+
+void GameManager::OnLevelStarted() {
+    OnStartActionPhase.Raise();
+}
+
+void GameManager::OnLevelFinished(bool success) {
+    if (success) {
+        SetLevelNum(SaturatingAdd(LevelNum(), 1));
+        SetCoins(SaturatingAdd(Coins(), _coinsAddByLvl));
+        if (UIManager* ui = UIManager::Instance()) ui->ChangeState(UIState::Finish);
+    } else {
+        if (UIManager* ui = UIManager::Instance()) ui->ChangeState(UIState::Lose);
+    }
+    // Read after the advance: a won level reports the next level's 1-based number.
+    std::string progression = "level_" + std::to_string(static_cast<long long>(LevelNum()) + 1);
+    if (auto* analytics = engine().GetService<AnalyticsClient>())
+        analytics->SendProgression(success ? ProgressionStatus::Complete : ProgressionStatus::Fail,
+                                   progression);
+}
+
+void GameManager::PlayHaptic(HapticKind kind) {
+    if (!HapticEnabled()) return;
+    auto pattern = ToHapticPattern(kind);
+    Haptics* haptics = engine().GetService<Haptics>();
+    if (pattern && haptics) haptics->Play(*pattern);
+}
+
+}  // namespace tether::game

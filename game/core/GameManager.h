@@ -1,0 +1,77 @@
+// The game state of the game scene: chooses and creates the level from the saved progress,
+// holds the persisted progress, announces the action phase and records each level's end.
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/core/Reflect.h"
+#include "game/core/HapticKind.h"
+#include "game/core/Level.h"
+#include "game/core/LevelType.h"
+
+#include <vector>
+
+namespace tether {
+class Prefs;
+}
+
+namespace tether::game {
+
+class GameManager : public Component {
+public:
+    /// The last game manager created, or null once it is gone.
+    static GameManager* Instance();
+
+    /// Raised when the action phase starts.
+    Event<> OnStartActionPhase;
+    /// Raised after every write of the level number.
+    Event<> LevelChanged;
+
+    /// 0-based index of the level to play, tutorials included ("Level", default 0).
+    int LevelNum() const;
+    void SetLevelNum(int value);
+    /// The coin total ("Coins", default 0).
+    int Coins() const;
+    void SetCoins(int value);
+    /// The haptics switch ("HapticEnabled", default on; only a stored 1 reads as on).
+    bool HapticEnabled() const;
+    void SetHapticEnabled(bool value);
+
+    LevelType CurLevelType() const { return _curLevelType; }
+    /// 0-based number of the current level within its kind.
+    int CurDisplayLevel() const { return _curDisplayLevel; }
+    int GetCoinsAddByLvl() const { return _coinsAddByLvl; }
+    /// The level now in the scene, or null.
+    Level* CurrentLevel() const;
+
+    /// Replaces the current level by the one for LevelNum and shows the start screen.
+    void Init();
+    /// Back to the first level; coins and the haptics switch stay.
+    void ResetProgress();
+    void OnLevelStarted();
+    void OnLevelFinished(bool success);
+    /// Plays one haptic of `kind` when the switch is on.
+    void PlayHaptic(HapticKind kind);
+
+    static void Reflect(TypeBuilder<GameManager>& t);
+
+    std::vector<TemplateRef> _listTutorials;
+    std::vector<TemplateRef> _listLevels;
+    int _coinsAddByLvl = 0;
+
+protected:
+    void Awake() override;
+    void Start() override;
+
+private:
+    Prefs* prefs() const;
+    void CreateLevel(const TemplateRef& level);
+
+    Ref<Level> _curLevel;
+    // The instance root, kept apart from the Level so an instance without one is still removed.
+    Ref<GameObject> _curLevelObject;
+    LevelType _curLevelType = LevelType::Tutorial;
+    int _curDisplayLevel = 0;
+};
+
+}  // namespace tether::game

@@ -1,0 +1,42 @@
+// The level root: its end, and the watch on the player's death from the action phase on.
+#include "game/core/Level.h"
+
+#include "engine/core/Scene.h"
+#include "game/core/GameManager.h"
+#include "game/gameplay/creatures/HealthComponent.h"
+#include "game/gameplay/player/Player.h"
+
+namespace tether::game {
+
+TETHER_REGISTER_COMPONENT(Level, Component)
+
+void Level::Reflect(TypeBuilder<Level>& t) {
+    t.Op("FinishLevel", &Level::FinishLevel);
+}
+
+void Level::Start() {
+    if (GameManager* gm = GameManager::Instance())
+        gm->OnStartActionPhase.Subscribe(this, [this] { OnActionPhase(); });
+}
+
+void Level::OnActionPhase() {
+    // The health watched is the one on the player's own object.
+    Player* player = Player::Instance();
+    HealthComponent* health = player ? player->GetComponent<HealthComponent>() : nullptr;
+    if (!health || _playerHealth.Get() == health) return;
+    if (HealthComponent* previous = _playerHealth.Get()) previous->OnDie.RemoveListener(this);
+    _playerHealth = Ref<HealthComponent>(health);
+    health->OnDie.AddListener(
+        this, [this] { FinishLevel(false); }, Ref<Object>(this));
+}
+
+void Level::FinishLevel(bool success) {
+    if (GameManager* gm = GameManager::Instance()) gm->OnLevelFinished(success);
+}
+
+void Level::OnDestroy() {
+    if (GameManager* gm = GameManager::Instance()) gm->OnStartActionPhase.Unsubscribe(this);
+    if (HealthComponent* health = _playerHealth.Get()) health->OnDie.RemoveListener(this);
+}
+
+}  // namespace tether::game

@@ -1,0 +1,30 @@
+// The root of every level: offers the end of the level to level data, and ends it as lost
+// when the player dies during the action phase.
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Reflect.h"
+#include "game/gameplay/creatures/HealthComponent.h"
+
+namespace tether::game {
+
+class Level : public Component {
+public:
+    /// Ends the level as won or lost (level data wires the winning condition here).
+    void FinishLevel(bool success);
+    /// The player's health watched since the action phase began, or null.
+    HealthComponent* WatchedHealth() const { return _playerHealth.Get(); }
+
+    static void Reflect(TypeBuilder<Level>& t);
+
+protected:
+    void Start() override;
+    void OnDestroy() override;
+
+private:
+    void OnActionPhase();
+
+    Ref<HealthComponent> _playerHealth;
+};
+
+}  // namespace tether::game

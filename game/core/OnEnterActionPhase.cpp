@@ -1,0 +1,34 @@
+// The one-shot action-phase hook.
+#include "game/core/OnEnterActionPhase.h"
+
+#include "engine/core/Scene.h"
+#include "game/core/GameManager.h"
+
+namespace tether::game {
+
+TETHER_REGISTER_COMPONENT(OnEnterActionPhase, Component)
+
+void OnEnterActionPhase::Reflect(TypeBuilder<OnEnterActionPhase>& t) {
+    t.Field("_onEnter", &OnEnterActionPhase::_onEnter);
+}
+
+void OnEnterActionPhase::Start() {
+    if (GameManager* gm = GameManager::Instance())
+        gm->OnStartActionPhase.Subscribe(this, [this] { Enter(); });
+}
+
+void OnEnterActionPhase::Enter() {
+    // Removal is deferred to the end of the frame, so the flag keeps a second start in the
+    // same frame from firing again.
+    if (_fired) return;
+    _fired = true;
+    _onEnter.Invoke();
+    if (GameManager* gm = GameManager::Instance()) gm->OnStartActionPhase.Unsubscribe(this);
+    scene().Destroy(*this);
+}
+
+void OnEnterActionPhase::OnDestroy() {
+    if (GameManager* gm = GameManager::Instance()) gm->OnStartActionPhase.Unsubscribe(this);
+}
+
+}  // namespace tether::game

@@ -1,0 +1,26 @@
+// Raises a wired event when the action phase starts, once, then removes itself.
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/core/Reflect.h"
+
+namespace tether::game {
+
+class OnEnterActionPhase : public Component {
+public:
+    static void Reflect(TypeBuilder<OnEnterActionPhase>& t);
+
+    /// Raised when the action phase starts.
+    WiredEvent<> _onEnter;
+
+protected:
+    void Start() override;
+    void OnDestroy() override;
+
+private:
+    void Enter();
+    bool _fired = false;
+};
+
+}  // namespace tether::game

@@ -1,0 +1,34 @@
+// Eases the game's time scale down to a standstill and back, counting real time so the
+// easing goes on while the scale is near 0.
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Reflect.h"
+
+namespace tether::game {
+
+class PauseComponent : public Component {
+public:
+    /// Eases the time scale from the initial scale to 0 over the transition time.
+    void Pause();
+    /// Eases the time scale from its current value back to the initial scale.
+    void Resume();
+    bool IsTransitioning() const { return static_cast<bool>(_transition); }
+
+    static void Reflect(TypeBuilder<PauseComponent>& t);
+
+    /// Length of each transition (s, real time).
+    float _transitionTime = 0.0f;
+
+protected:
+    void Start() override;
+
+private:
+    void StartTransition(float from, float to);
+    Routine Co_Transition(float from, float to);
+
+    float _initialTimeScale = 1.0f;
+    RoutineHandle _transition;
+};
+
+}  // namespace tether::game

@@ -1,0 +1,42 @@
+// The holder takes its object's starting position before the first frame; a change is
+// announced even when the value does not differ, so listeners can resync on any write.
+#include "game/gameplay/camera/OriginalPositionHolder.h"
+
+#include "engine/core/Transform.h"
+
+namespace tether::game {
+
+TETHER_REGISTER_COMPONENT(OriginalPositionHolder, Component)
+
+void OriginalPositionHolder::Reflect(TypeBuilder<OriginalPositionHolder>& t) {
+    t.Op("ChangeOriginalPosition", &OriginalPositionHolder::ChangeOriginalPosition);
+}
+
+void OriginalPositionHolder::Start() {
+    ChangeOriginalPosition(transform().localPosition());
+    _isInitialized = true;
+    OnInitialized.Raise();
+}
+
+void OriginalPositionHolder::ChangeOriginalPosition(Vec3 value) {
+    _originalPosition = value;
+    transform().SetLocalPosition(value);
+    OnOriginalPositionChanged.Raise(*this, Args{});
+}
+
+void OriginalPositionHolder::SubscribeOriginalPositionChanged(const void* owner,
+                                                              ChangedHandler handler) {
+    OnOriginalPositionChanged.Subscribe(owner, std::move(handler));
+}
+
+void OriginalPositionHolder::SubscribeInitialized(const void* owner, InitializedHandler handler) {
+    OnInitialized.Subscribe(owner, std::move(handler));
+}
+
+void OriginalPositionHolder::Unsubscribe(const void* owner) {
+    OnOriginalPositionChanged.Unsubscribe(owner);
+    // A user that goes away before the holder initialises must not be called afterwards.
+    OnInitialized.Unsubscribe(owner);
+}
+
+}  // namespace tether::game

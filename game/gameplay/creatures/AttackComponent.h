@@ -1,0 +1,23 @@
+// Deals damage to whatever carries a health; level data wires Attack to contact events.
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/core/Reflect.h"
+
+namespace tether::game {
+
+class AttackComponent : public Component {
+public:
+    /// Damages the health on `target` itself (not its parents or children), if it has one.
+    void Attack(GameObject* target);
+
+    static void Reflect(TypeBuilder<AttackComponent>& t);
+
+    /// Hit points taken per attack.
+    int _damage = 1;
+    /// Raised after every attack on an object that has a health, accepted or not.
+    WiredEvent<> _onAttackComplete;
+};
+
+}  // namespace tether::game

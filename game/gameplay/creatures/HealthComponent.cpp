@@ -1,0 +1,49 @@
+// Health start-up, damage and death; the lock's changes are forwarded to wired events.
+#include "game/gameplay/creatures/HealthComponent.h"
+
+namespace tether::game {
+
+TETHER_REGISTER_COMPONENT(HealthComponent, Component)
+
+void HealthComponent::Reflect(TypeBuilder<HealthComponent>& t) {
+    t.Field("_maxHealth", &HealthComponent::_maxHealth)
+        .Field("_isImmortal", &HealthComponent::_isImmortal)
+        .Field("OnDamage", &HealthComponent::OnDamage)
+        .Field("OnDie", &HealthComponent::OnDie)
+        .Field("_onBecomeInvincible", &HealthComponent::_onBecomeInvincible)
+        .Field("_onBecomeVulnerable", &HealthComponent::_onBecomeVulnerable)
+        .Op("ApplyDamage", &HealthComponent::ApplyDamage);
+}
+
+void HealthComponent::Start() {
+    _currentHealth = _maxHealth;
+    _invincible.OnBecomeInvincible.Subscribe(
+        this, [this](Lock&, const Lock::Args&) { _onBecomeInvincible.Invoke(); });
+    _invincible.OnBecomeVulnerable.Subscribe(
+        this, [this](Lock&, const Lock::Args&) { _onBecomeVulnerable.Invoke(); });
+    // Listeners start from the lock's present state, whichever it is.
+    if (_invincible.IsLocked())
+        _onBecomeInvincible.Invoke();
+    else
+        _onBecomeVulnerable.Invoke();
+    OnInitialized.Raise();
+    _isInitialized = true;
+    _isAlive = _currentHealth > 0;
+}
+
+void HealthComponent::OnDestroy() {
+    _invincible.OnBecomeInvincible.Unsubscribe(this);
+    _invincible.OnBecomeVulnerable.Unsubscribe(this);
+}
+
+void HealthComponent::ApplyDamage(int damage) {
+    if (!_isAlive || _isImmortal || _invincible.IsLocked()) return;
+    _currentHealth -= damage;
+    OnDamage.Invoke();
+    // Read again: a listener may have changed the hit points.
+    if (_currentHealth > 0) return;
+    _isAlive = false;
+    OnDie.Invoke();
+}
+
+}  // namespace tether::game

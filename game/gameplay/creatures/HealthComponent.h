@@ -1,0 +1,48 @@
+// Hit points of a creature: damage, a one-way death, and an invincibility lock that any
+// number of holders may hold at once.
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/core/Reflect.h"
+#include "game/gameplay/creatures/Lock.h"
+
+namespace tether::game {
+
+class HealthComponent : public Component {
+public:
+    /// The only way hit points change after start; ignored while dead, immortal or locked.
+    void ApplyDamage(int damage);
+
+    /// The lock that makes this health invincible; holders retain and release it.
+    Lock& Invincible() { return _invincible; }
+    int MaxHealth() const { return _maxHealth; }
+    int CurrentHealth() const { return _currentHealth; }
+    bool IsInitialized() const { return _isInitialized; }
+    bool IsAlive() const { return _isAlive; }
+
+    static void Reflect(TypeBuilder<HealthComponent>& t);
+
+    int _maxHealth = 1;
+    bool _isImmortal = false;
+    /// Raised after every accepted hit.
+    WiredEvent<> OnDamage;
+    /// Raised once, when an accepted hit leaves the hit points at 0 or below.
+    WiredEvent<> OnDie;
+    WiredEvent<> _onBecomeInvincible;
+    WiredEvent<> _onBecomeVulnerable;
+    /// Raised once at start, with the hit points set but before IsInitialized turns true.
+    Event<> OnInitialized;
+
+protected:
+    void Start() override;
+    void OnDestroy() override;
+
+private:
+    int _currentHealth = 0;
+    Lock _invincible;
+    bool _isAlive = false;
+    bool _isInitialized = false;
+};
+
+}  // namespace tether::game

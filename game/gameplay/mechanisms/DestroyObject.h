@@ -1,0 +1,21 @@
+// Destroys a chosen object at once (at the end of the frame) when asked.
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Reflect.h"
+
+namespace tether::game {
+
+class DestroyObject : public Component {
+public:
+    static void Reflect(TypeBuilder<DestroyObject>& t);
+
+    /// Destroys `_toDestroy`; it stays in the scene until the end of the frame.
+    void Destroy();
+
+private:
+    Ref<GameObject> _toDestroy;
+};
+
+}  // namespace tether::game

@@ -1,0 +1,46 @@
+// Tracks the active pieces found before the first frame; pieces are only ever removed.
+#include "game/gameplay/mechanisms/DestructiblesContainer.h"
+
+#include "engine/core/GameObject.h"
+#include "game/gameplay/mechanisms/DestructibleWallMarker.h"
+
+#include <algorithm>
+
+namespace tether::game {
+
+TETHER_REGISTER_COMPONENT(DestructiblesContainer, Component)
+
+void DestructiblesContainer::Reflect(TypeBuilder<DestructiblesContainer>& t) {
+    t.Field("_onFirstDestruction", &DestructiblesContainer::_onFirstDestruction)
+        .Field("_onContainerCleared", &DestructiblesContainer::_onContainerCleared);
+}
+
+void DestructiblesContainer::Start() {
+    for (DestructibleWallMarker* marker :
+         gameObject().GetComponentsInChildren<DestructibleWallMarker>()) {
+        _destructibles.emplace_back(marker);
+        marker->OnDestroyed.Subscribe(
+            this, [this](DestructibleWallMarker* sender) { OnWallDestroyed(sender); });
+    }
+}
+
+void DestructiblesContainer::OnDestroy() {
+    for (auto& marker : _destructibles)
+        if (DestructibleWallMarker* m = marker.Get()) m->OnDestroyed.Unsubscribe(this);
+    _destructibles.clear();
+}
+
+void DestructiblesContainer::OnWallDestroyed(DestructibleWallMarker* sender) {
+    const auto before = _destructibles.size();
+    std::erase_if(_destructibles,
+                  [sender](const Ref<DestructibleWallMarker>& m) { return m == sender; });
+    // Only tracked pieces count: a marker that was never collected (or is reported twice)
+    // must not advance the wall's state.
+    if (_destructibles.size() == before) return;
+    const bool first = _childrenDestroyed == 0;
+    ++_childrenDestroyed;
+    if (first) _onFirstDestruction.Invoke();
+    if (_destructibles.empty()) _onContainerCleared.Invoke();
+}
+
+}  // namespace tether::game

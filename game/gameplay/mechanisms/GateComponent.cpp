@@ -1,0 +1,62 @@
+// The gate's moves: each one starts from wherever the gate stands and takes the full time.
+#include "game/gameplay/mechanisms/GateComponent.h"
+
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+
+namespace tether::game {
+
+TETHER_REGISTER_COMPONENT(GateComponent, Component)
+
+void GateComponent::Reflect(TypeBuilder<GateComponent>& t) {
+    t.Field("_transitionTime", &GateComponent::_transitionTime)
+        .Field("_openedOnStart", &GateComponent::_openedOnStart)
+        .Field("_onGateOpened", &GateComponent::_onGateOpened)
+        .Field("_openPosition", &GateComponent::_openPosition)
+        .Field("_closePosition", &GateComponent::_closePosition)
+        .Op("Open", &GateComponent::Open)
+        .Op("Close", &GateComponent::Close);
+}
+
+void GateComponent::Start() {
+    // The open gate sits as far below the ground as the closed one stands above it, and one
+    // unit lower still, so even a gate standing at the ground level clears the way.
+    const Vec3 p = transform().position();
+    _closePosition = p;
+    _openPosition = Vec3(p.x, -1.0f - p.y, p.z);
+    if (_openedOnStart) transform().SetPosition(_openPosition);
+}
+
+void GateComponent::Open() {
+    MoveTo(_openPosition, &_onGateOpened);
+}
+
+void GateComponent::Close() {
+    MoveTo(_closePosition, nullptr);
+}
+
+void GateComponent::MoveTo(Vec3 destination, WiredEvent<>* onComplete) {
+    StopRoutine(_routine);
+    _routine = {};
+    // A move that completes inside this call has already cleared the handle (and a listener
+    // of its completion may have started the next move), so only a running move is kept.
+    if (RoutineHandle h = StartRoutine(Co_MoveGates(destination, onComplete))) _routine = h;
+}
+
+Routine GateComponent::Co_MoveGates(Vec3 destination, WiredEvent<>* onComplete) {
+    const Vec3 start = transform().position();
+    float elapsed = 0.0f;
+    while (elapsed < _transitionTime) {
+        transform().SetPosition(
+            math::Lerp(start, destination, math::Clamp01(elapsed / _transitionTime)));
+        elapsed += time().deltaTime;
+        co_await WaitFrame{};
+    }
+    transform().SetPosition(destination);
+    // The handle is cleared before the event so a listener that starts a new move is not
+    // mistaken for this finished one.
+    _routine = {};
+    if (onComplete) onComplete->Invoke();
+}
+
+}  // namespace tether::game

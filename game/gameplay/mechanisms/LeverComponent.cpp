@@ -1,0 +1,63 @@
+// The lever's turns: normalised linear blends of the pivot's world rotation.
+#include "game/gameplay/mechanisms/LeverComponent.h"
+
+#include "engine/core/Time.h"
+
+namespace tether::game {
+
+TETHER_REGISTER_COMPONENT(LeverComponent, Component)
+
+void LeverComponent::Reflect(TypeBuilder<LeverComponent>& t) {
+    t.Field("_pivot", &LeverComponent::_pivot)
+        .Field("_onRotation", &LeverComponent::_onRotation)
+        .Field("_offRotation", &LeverComponent::_offRotation)
+        .Field("_transitionTime", &LeverComponent::_transitionTime)
+        .Field("_onOnStart", &LeverComponent::_onOnStart)
+        .Field("_onTurnOn", &LeverComponent::_onTurnOn)
+        .Field("_onTurnOff", &LeverComponent::_onTurnOff)
+        .Op("TurnOn", &LeverComponent::TurnOn)
+        .Op("TurnOff", &LeverComponent::TurnOff);
+}
+
+void LeverComponent::Start() {
+    if (Transform* pivot = _pivot.Get())
+        pivot->SetRotation(math::FromEulerDegrees(_onOnStart ? _onRotation : _offRotation));
+}
+
+void LeverComponent::TurnOn() {
+    TurnTo(_onRotation, &_onTurnOn);
+}
+
+void LeverComponent::TurnOff() {
+    TurnTo(_offRotation, &_onTurnOff);
+}
+
+void LeverComponent::TurnTo(Vec3 eulerDegrees, WiredEvent<>* onRotationDone) {
+    StopRoutine(_routine);
+    _routine = {};
+    // A lever without a pivot has nothing to turn; level data names one.
+    if (!_pivot) return;
+    if (RoutineHandle h =
+            StartRoutine(Co_TurnLever(math::FromEulerDegrees(eulerDegrees), onRotationDone)))
+        _routine = h;
+}
+
+Routine LeverComponent::Co_TurnLever(Quat destinedRotation, WiredEvent<>* onRotationDone) {
+    const Quat start = _pivot->rotation();
+    float elapsed = 0.0f;
+    while (elapsed < _transitionTime) {
+        Transform* pivot = _pivot.Get();
+        if (!pivot) co_return;  // the pivot was destroyed mid-turn
+        pivot->SetRotation(
+            math::Nlerp(start, destinedRotation, math::Clamp01(elapsed / _transitionTime)));
+        elapsed += time().deltaTime;
+        co_await WaitFrame{};
+    }
+    _routine = {};
+    Transform* pivot = _pivot.Get();
+    if (!pivot) co_return;
+    pivot->SetRotation(destinedRotation);
+    if (onRotationDone) onRotationDone->Invoke();
+}
+
+}  // namespace tether::game

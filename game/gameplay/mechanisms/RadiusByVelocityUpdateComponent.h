@@ -1,0 +1,13 @@
+// Drives a blast radius from a body's speed (see RadiusByVelocityBase).
+#pragma once
+
+#include "game/gameplay/mechanisms/RadiusByVelocityBase.h"
+
+namespace tether::game {
+
+class RadiusByVelocityUpdateComponent : public RadiusByVelocityBase {
+public:
+    static void Reflect(TypeBuilder<RadiusByVelocityUpdateComponent>& t);
+};
+
+}  // namespace tether::game

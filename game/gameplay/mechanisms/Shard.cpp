@@ -1,0 +1,52 @@
+// Shards are decoration: no collider and no body, just a ballistic arc that stops on the
+// ground, so hundreds of them cost next to nothing and never disturb play.
+#include "game/gameplay/mechanisms/Shard.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+
+#include <algorithm>
+
+namespace tether::game {
+
+TETHER_REGISTER_COMPONENT(Shard, Component)
+
+void Shard::Reflect(TypeBuilder<Shard>&) {}
+
+void Shard::Launch(const Vec3& velocity, const Vec3& spinAxis, float spinDegrees, float lifetime) {
+    _velocity = velocity;
+    _spinAxis = math::IsApproxZero(spinAxis) ? math::kUp : math::Normalized(spinAxis);
+    _spinDegrees = spinDegrees;
+    _lifetime = lifetime;
+    _age = 0.0f;
+}
+
+void Shard::Start() {
+    _startScale = transform().localScale();
+}
+
+void Shard::Update() {
+    const float dt = time().deltaTime;
+    _age += dt;
+    if (_age >= _lifetime) {
+        scene().Destroy(gameObject());
+        return;
+    }
+    _velocity += engine().project().gravity * dt;
+    Vec3 p = transform().position() + _velocity * dt;
+    // Resting on the ground: half the shard's height above y = 0, sliding to a stop.
+    const float floor = 0.5f * _startScale.y;
+    if (p.y < floor) {
+        p.y = floor;
+        _velocity = Vec3(_velocity.x * 0.5f, 0.0f, _velocity.z * 0.5f);
+        _spinDegrees *= 0.5f;
+    }
+    transform().SetPosition(p);
+    transform().SetRotation(math::AngleAxis(_spinDegrees * dt, _spinAxis) * transform().rotation());
+    const float remaining = std::clamp(1.0f - _age / _lifetime, 0.0f, 1.0f);
+    transform().SetLocalScale(_startScale * remaining);
+}
+
+}  // namespace tether::game

@@ -1,0 +1,111 @@
+// Spawns the shards of a burst as plain scene objects at the root, so they outlive whatever
+// broke; each one removes itself when its life is over.
+#include "game/gameplay/mechanisms/ShardBurst.h"
+
+#include "engine/core/Random.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/render/MeshRenderer.h"
+#include "game/gameplay/mechanisms/Shard.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+namespace tether::game {
+
+TETHER_REGISTER_COMPONENT(ShardBurst, Component)
+
+void ShardBurst::Reflect(TypeBuilder<ShardBurst>& t) {
+    t.Field("_shardCount", &ShardBurst::_shardCount)
+        .Field("_lifetime", &ShardBurst::_lifetime)
+        .Field("_speed", &ShardBurst::_speed)
+        .Field("_size", &ShardBurst::_size)
+        .Field("_color", &ShardBurst::_color)
+        .Field("_matchRenderer", &ShardBurst::_matchRenderer)
+        .Field("_referenceRadius", &ShardBurst::_referenceRadius)
+        .Field("_radiusSource", &ShardBurst::_radiusSource)
+        .Op("Play", &ShardBurst::Play)
+        .Op("PlayHere", &ShardBurst::PlayHere)
+        .Op("PlayWithRadius", &ShardBurst::PlayWithRadius);
+}
+
+namespace {
+// Shards draw from their own generator, seeded from the frame and the place, so the effect
+// never shifts the game's shared random sequence (a rebound's turn stays what the seed says).
+std::uint64_t BurstSeed(int frame, const Vec3& p) {
+    std::uint64_t h = 0x9E3779B97F4A7C15ull * static_cast<std::uint64_t>(frame + 1);
+    for (float c : {p.x, p.y, p.z}) {
+        std::uint32_t bits;
+        std::memcpy(&bits, &c, sizeof bits);
+        h = (h ^ bits) * 0x100000001B3ull;
+    }
+    return h;
+}
+// Debris reads a shade darker than the thing it came from.
+Color Darker(const Color& c) {
+    return {c.r * 0.8f, c.g * 0.8f, c.b * 0.8f, c.a};
+}
+}  // namespace
+
+void ShardBurst::Play(Vec3 point) {
+    Spawn(point, CurrentRadius(), _color);
+}
+
+void ShardBurst::PlayHere() {
+    const MeshRenderer* own =
+        _matchRenderer ? gameObject().GetComponentInChildren<MeshRenderer>() : nullptr;
+    Spawn(transform().position(), CurrentRadius(), own ? Darker(own->color()) : _color);
+}
+
+void ShardBurst::PlayWithRadius(Vec3 point, float radius) {
+    Spawn(point, radius, _color);
+}
+
+float ShardBurst::CurrentRadius() const {
+    const IRadiusAccessor* source = _radiusSource.Get();
+    return source ? source->Radius() : _referenceRadius;
+}
+
+void ShardBurst::Spawn(Vec3 point, float radius, const Color& color) {
+    _latest.clear();
+    if (_shardCount <= 0 || _lifetime <= 0.0f) return;
+    // A bigger blast throws more, larger and faster shards; the scale is kept within reason
+    // so a level-data slip cannot flood the scene.
+    const float scale =
+        _referenceRadius > 0.0f ? std::clamp(radius / _referenceRadius, 0.25f, 3.0f) : 1.0f;
+    const int count =
+        std::clamp(static_cast<int>(std::lround(_shardCount * std::sqrt(scale))), 1, 64);
+    Random rng(BurstSeed(time().frameCount, point));
+    for (int i = 0; i < count; ++i) {
+        GameObject& go = scene().CreateObject("Shard");
+        go.transform().SetPosition(point);
+        go.transform().SetLocalScale(Vec3(_size * std::sqrt(scale) * rng.Range(0.6f, 1.2f)));
+        go.transform().SetRotation(math::FromEulerDegrees(
+            {rng.Range(0.0f, 360.0f), rng.Range(0.0f, 360.0f), rng.Range(0.0f, 360.0f)}));
+        auto& mesh = go.AddComponent<MeshRenderer>();
+        mesh.SetMesh(MeshKind::Cube);
+        mesh.SetColor(color);
+        mesh.SetCastShadows(false);
+        // Evenly spread around the vertical with a little jitter, always thrown upward.
+        const float around = (360.0f / count) * (i + rng.Range(-0.35f, 0.35f));
+        const Vec3 flat = math::AngleAxis(around, math::kUp) * math::kForward;
+        const Vec3 dir = math::Normalized(flat + Vec3(0, rng.Range(0.6f, 1.4f), 0));
+        const float speed = _speed * scale * rng.Range(0.7f, 1.2f);
+        const Vec3 axis(rng.Range(-1.0f, 1.0f), rng.Range(-1.0f, 1.0f), rng.Range(-1.0f, 1.0f));
+        go.AddComponent<Shard>().Launch(dir * speed, axis, rng.Range(180.0f, 720.0f),
+                                        _lifetime * rng.Range(0.8f, 1.2f));
+        _latest.emplace_back(&go);
+    }
+}
+
+std::vector<GameObject*> ShardBurst::LiveShards() const {
+    std::vector<GameObject*> out;
+    for (auto& ref : _latest)
+        if (GameObject* go = ref.Get()) out.push_back(go);
+    return out;
+}
+
+}  // namespace tether::game

@@ -1,0 +1,47 @@
+// The visible strike: a burst of small shards in the struck thing's colour, sized from a
+// blast radius when one is given.
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Reflect.h"
+#include "engine/math/Color.h"
+#include "engine/math/MathUtil.h"
+#include "game/gameplay/mechanisms/IRadiusAccessor.h"
+
+#include <vector>
+
+namespace tether::game {
+
+class ShardBurst : public Component {
+public:
+    static void Reflect(TypeBuilder<ShardBurst>& t);
+
+    /// Throws a burst from `point` (world), scaled by the radius source when there is one.
+    void Play(Vec3 point);
+    /// Throws a burst from this object's own position (a piece breaking), in the colour of
+    /// the object's own mesh when `_matchRenderer` is set and it has one.
+    void PlayHere();
+    /// Throws a burst from `point` sized for a blast of `radius` (world units).
+    void PlayWithRadius(Vec3 point, float radius);
+
+    /// The shards of the latest burst that still exist.
+    std::vector<GameObject*> LiveShards() const;
+
+private:
+    void Spawn(Vec3 point, float radius, const Color& color);
+    float CurrentRadius() const;
+
+    int _shardCount = 8;
+    float _lifetime = 0.6f;  // seconds a shard lives
+    float _speed = 4.0f;     // launch speed at scale 1 (m/s)
+    float _size = 0.18f;     // edge of a shard at scale 1 (m)
+    Color _color{0.82f, 0.52f, 0.27f, 1.0f};
+    bool _matchRenderer = true;
+    /// Blast radius that counts as scale 1.
+    float _referenceRadius = 2.0f;
+    IRef<IRadiusAccessor> _radiusSource;
+    std::vector<Ref<GameObject>> _latest;
+};
+
+}  // namespace tether::game

@@ -1,0 +1,17 @@
+// The test every contact filter shares: the other object counts when it carries the
+// filter's tag or lies in one of its layers.
+#pragma once
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Project.h"
+
+#include <string>
+
+namespace tether::game {
+
+/// True when `tag` is not empty and `other` carries it, or when `other`'s layer is in `layers`.
+inline bool MatchesTagOrLayer(const GameObject& other, const std::string& tag, LayerMask layers) {
+    return (!tag.empty() && other.CompareTag(tag)) || layers.Contains(other.layer());
+}
+
+}  // namespace tether::game

@@ -1,0 +1,24 @@
+// Cuts the speed of the body on its object to a fifth, on request.
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Reflect.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace tether::game {
+
+class SpeedControlComponent : public Component {
+public:
+    static void Reflect(TypeBuilder<SpeedControlComponent>& t);
+
+    /// Divides the body's velocity by 5 on every axis.
+    void CutSpeed();
+
+protected:
+    void Awake() override;
+
+private:
+    Ref<Rigidbody> _rb;
+};
+
+}  // namespace tether::game

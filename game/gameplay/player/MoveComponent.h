@@ -1,0 +1,67 @@
+// Runs the player where the stick points during the action phase, reports stick pushes and
+// releases, and keeps the character on its leash around the ball.
+#pragma once
+
+#include "engine/animation/Animator.h"
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/core/Reflect.h"
+#include "engine/physics/Rigidbody.h"
+#include "game/core/GameManager.h"
+#include "game/gameplay/player/UiControls.h"
+
+namespace tether::game {
+
+class MoveComponent : public Component {
+public:
+    static constexpr const char* IsRunningKey = "isRunning";
+
+    /// The move component created last, or null once it is gone.
+    static MoveComponent* Instance();
+
+    /// True once the controls are found and the stick is off its rest position.
+    bool IsMoving() const;
+    /// Allows or stops running; the dash turns it off and back on.
+    void SetMovementEnabled(bool value) { _isMovementEnabled = value; }
+    bool IsMovementEnabled() const { return _isMovementEnabled; }
+    /// True once the release handler listens to the stick.
+    bool IsListeningToStick() const { return _listening; }
+
+    /// Raised on every release of the stick once the controls are found.
+    Event<> OnStickUp;
+    /// Raised in the physics step in which the stick leaves its rest position.
+    Event<> OnStickDown;
+
+    static void Reflect(TypeBuilder<MoveComponent>& t);
+
+    /// Running speed at full stick (m/s).
+    float _speed = 0.0f;
+    Ref<Transform> _ball;
+    /// Leash length around the ball in the ground plane (m).
+    float _maxDistanceToBall = 0.0f;
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void FixedUpdate() override;
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    void SetInstance();
+    Vec2 MoveDir() const;
+    void KeepOnLeash();
+    Routine Co_DetectControls();
+
+    Ref<UiControls> _controls;
+    Ref<Joystick> _joystick;  // the stick the release handler is subscribed to
+    Ref<Rigidbody> _rb;
+    Ref<Animator> _animator;
+    Ref<GameManager> _gameManager;
+    float _previousMagnitude = 0.0f;
+    bool _isMovementEnabled = false;
+    bool _isGameStarted = false;
+    bool _listening = false;
+};
+
+}  // namespace tether::game

@@ -1,0 +1,58 @@
+// The player's start-up and the pin before the action phase.
+#include "game/gameplay/player/Player.h"
+
+#include "engine/core/Transform.h"
+#include "game/core/GameManager.h"
+
+namespace tether::game {
+
+TETHER_REGISTER_COMPONENT(Player, Component)
+
+namespace {
+Ref<Player> s_instance;
+}  // namespace
+
+Player* Player::Instance() {
+    return s_instance.Get();
+}
+
+void Player::SetInstance() {
+    s_instance = this;
+}
+
+void Player::Reflect(TypeBuilder<Player>& t) {
+    t.Op("OnDie", &Player::OnDie);
+}
+
+void Player::Awake() {
+    SetInstance();
+    _animator = gameObject().GetComponentInChildren<Animator>();
+    _health = gameObject().GetComponentInChildren<HealthComponent>();
+}
+
+void Player::Start() {
+    if (HealthComponent* h = _health.Get())
+        h->OnDie.AddListener(
+            this, [this] { OnDie(); }, this);
+    _initialPosition = transform().position();
+    if (GameManager* gm = GameManager::Instance()) {
+        _gameManager = gm;
+        gm->OnStartActionPhase.Subscribe(this, [this] { _isGameStarted = true; });
+    }
+}
+
+void Player::Update() {
+    // Nothing moves the character before play begins.
+    if (!_isGameStarted) transform().SetPosition(_initialPosition);
+}
+
+void Player::OnDie() {
+    if (Animator* a = _animator.Get()) a->SetBool(IsDead, true);
+}
+
+void Player::OnDestroy() {
+    if (HealthComponent* h = _health.Get()) h->OnDie.RemoveListener(this);
+    if (GameManager* gm = _gameManager.Get()) gm->OnStartActionPhase.Unsubscribe(this);
+}
+
+}  // namespace tether::game

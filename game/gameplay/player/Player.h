@@ -1,0 +1,42 @@
+// The player character's identity: the class-wide way to find it, its death animation, and
+// the pin that holds it at its start until the action phase.
+#pragma once
+
+#include "engine/animation/Animator.h"
+#include "engine/core/Component.h"
+#include "engine/core/Reflect.h"
+#include "game/core/GameManager.h"
+#include "game/gameplay/creatures/HealthComponent.h"
+
+namespace tether::game {
+
+class Player : public Component {
+public:
+    static constexpr const char* IsDead = "isDead";
+
+    /// The player created last, or null once it is gone.
+    static Player* Instance();
+
+    /// Plays the death animation; also called by the health's death.
+    void OnDie();
+
+    HealthComponent* Health() const { return _health.Get(); }
+
+    static void Reflect(TypeBuilder<Player>& t);
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    void SetInstance();
+    Ref<Animator> _animator;
+    Ref<HealthComponent> _health;
+    Ref<GameManager> _gameManager;
+    Vec3 _initialPosition{0.0f};
+    bool _isGameStarted = false;
+};
+
+}  // namespace tether::game

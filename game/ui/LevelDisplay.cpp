@@ -1,0 +1,42 @@
+// The progress strip's redraw on every write of the level number.
+#include "game/ui/LevelDisplay.h"
+
+#include "game/core/GameManager.h"
+#include "game/ui/LevelStepElement.h"
+
+namespace tether::game {
+
+TETHER_REGISTER_COMPONENT(LevelDisplay, UIElement)
+
+void LevelDisplay::Reflect(TypeBuilder<LevelDisplay>& t) {
+    t.Field("_levelSteps", &LevelDisplay::_levelSteps);
+}
+
+void LevelDisplay::Start() {
+    if (GameManager* gm = GameManager::Instance())
+        gm->LevelChanged.Subscribe(this, [this] { Redraw(); });
+    Redraw();
+}
+
+void LevelDisplay::OnDestroy() {
+    if (GameManager* gm = GameManager::Instance()) gm->LevelChanged.Unsubscribe(this);
+}
+
+void LevelDisplay::Redraw() {
+    GameManager* gm = GameManager::Instance();
+    const int s = static_cast<int>(_levelSteps.size());
+    if (!gm || s == 0) return;
+    const int p = gm->LevelNum() % s;
+    for (int i = 0; i < s; ++i) {
+        LevelStepElement* step = _levelSteps[i].Get();
+        if (!step) continue;
+        if (i < p)
+            step->MakeComplete();
+        else if (i == p)
+            step->MakeCurrent();
+        else
+            step->MakeIncomplete();
+    }
+}
+
+}  // namespace tether::game

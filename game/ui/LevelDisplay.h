@@ -1,0 +1,27 @@
+// The level progress strip: a row of markers showing the passed, current and coming steps
+// of the run of levels; redrawn whenever the stored level number is written.
+#pragma once
+
+#include "engine/core/Reflect.h"
+#include "game/ui/LevelStepElement.h"
+#include "game/ui/UIElement.h"
+
+#include <vector>
+
+namespace tether::game {
+
+class LevelDisplay : public UIElement {
+public:
+    /// Marks the steps before LevelNum mod the marker count passed, that one current.
+    void Redraw();
+
+    static void Reflect(TypeBuilder<LevelDisplay>& t);
+
+    std::vector<Ref<LevelStepElement>> _levelSteps;
+
+protected:
+    void Start() override;
+    void OnDestroy() override;
+};
+
+}  // namespace tether::game

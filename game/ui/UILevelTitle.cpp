@@ -1,0 +1,33 @@
+// The level title's refresh on show.
+#include "game/ui/UILevelTitle.h"
+
+#include "engine/ui/Text.h"
+#include "game/core/GameManager.h"
+
+#include <string>
+
+namespace tether::game {
+
+TETHER_REGISTER_COMPONENT(UILevelTitle, UIElement)
+
+void UILevelTitle::Reflect(TypeBuilder<UILevelTitle>& t) {
+    t.Field("titleText", &UILevelTitle::titleText)
+        .Field("prefix", &UILevelTitle::prefix)
+        .Field("tutorialPrefix", &UILevelTitle::tutorialPrefix);
+}
+
+void UILevelTitle::Show() {
+    GameManager* gm = GameManager::Instance();
+    Text* label = titleText.Get();
+    if (gm && label) {
+        std::string kind;
+        if (gm->CurLevelType() == LevelType::Tutorial)
+            kind = tutorialPrefix;
+        else if (gm->CurLevelType() == LevelType::Main)
+            kind = prefix;
+        label->SetText(kind + " " + std::to_string(gm->CurDisplayLevel() + 1));
+    }
+    UIElement::Show();
+}
+
+}  // namespace tether::game

@@ -1,0 +1,8 @@
+// Registration of the loading screen element.
+#include "game/ui/UILoadingScreen.h"
+
+namespace tether::game {
+
+TETHER_REGISTER_COMPONENT(UILoadingScreen, UIElement)
+
+}  // namespace tether::game

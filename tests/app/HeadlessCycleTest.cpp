@@ -1,0 +1,130 @@
+// Two full cycles of the game through the shipped scenes, driven by a click script in a
+// headless run, then the persisted progress and analytics lines read back from disk.
+#include "app/Host.h"
+#include "app/Report.h"
+
+#include "engine/core/Prefs.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <unistd.h>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace tether::app {
+namespace {
+
+class HeadlessCycleTest : public ::testing::Test {
+protected:
+    HeadlessCycleTest()
+        : dir(std::filesystem::temp_directory_path() /
+              ("tether_cycle_" + std::to_string(::getpid()))) {
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+    }
+    ~HeadlessCycleTest() override { std::filesystem::remove_all(dir); }
+
+    /// Runs the game headless with `script`; the report of the run.
+    nlohmann::json Run(const std::string& script, int frames, int& code) {
+        std::ofstream(dir / "input.yaml") << script;
+        Host host;
+        const char* content = std::getenv("TETHER_CONTENT");
+        host.contentDir = content ? content : "content";
+        host.options.headless = true;
+        host.options.frames = frames;
+        host.options.prefs = dir.string();
+        host.options.input = (dir / "input.yaml").string();
+        if (!SetupHost(host) || !StartFirstScene(host)) {
+            ADD_FAILURE() << "the game did not start";
+            return {};
+        }
+        code = RunHeadless(host);
+        return MakeReport(*host.engine, HostReport(host));
+    }
+    std::vector<nlohmann::json> Progressions() const {
+        std::vector<nlohmann::json> out;
+        std::ifstream in(dir / "analytics.jsonl");
+        for (std::string line; std::getline(in, line);) {
+            auto j = nlohmann::json::parse(line);
+            if (j["event"] == "progression") out.push_back(j);
+        }
+        return out;
+    }
+    std::filesystem::path dir;
+};
+
+TEST_F(HeadlessCycleTest, StartWinContinueStartLoseRetry) {
+    // The game scene arrives after the entry scene's 1.5 s of loading (frame 90 at 60 fps).
+    const std::string script = R"(
+- {frame: 120, click: /UI/Start/StartButton}
+- {frame: 150, click: WinButton}
+- {frame: 200, click: /UI/Win/Card/ContinueButton}
+- {frame: 240, click: StartButton}
+- {frame: 270, click: LoseButton}
+- {frame: 320, click: RetryButton}
+)";
+    int code = -1;
+    nlohmann::json report = Run(script, 360, code);
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(report["levelNumber"], 1);
+    EXPECT_EQ(report["levelType"], "Tutorial");
+    EXPECT_EQ(report["displayLevel"], 1);
+    EXPECT_EQ(report["coins"], 25);
+    EXPECT_EQ(report["screenState"], "Start");
+    EXPECT_EQ(report["analyticsEvents"], 2);
+
+    Prefs stored(dir);
+    EXPECT_EQ(stored.GetInt("Level", -1), 1);
+    EXPECT_EQ(stored.GetInt("Coins", -1), 25);
+    auto lines = Progressions();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0]["status"], "complete");
+    EXPECT_EQ(lines[0]["progression"], "level_2");
+    EXPECT_EQ(lines[1]["status"], "fail");
+    EXPECT_EQ(lines[1]["progression"], "level_2");
+
+    // A second run picks the progress up: the second tutorial, then the first main level.
+    report = Run(R"(
+- {frame: 120, click: StartButton}
+- {frame: 150, click: WinButton}
+- {frame: 200, click: ContinueButton}
+)",
+                 240, code);
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(report["levelNumber"], 2);
+    EXPECT_EQ(report["levelType"], "Main");
+    EXPECT_EQ(report["displayLevel"], 0);
+    EXPECT_EQ(report["coins"], 50);
+    EXPECT_EQ(Progressions().back()["progression"], "level_3");
+}
+
+TEST_F(HeadlessCycleTest, TheSameScriptFromTheSameStartEndsInTheSameState) {
+    const std::string script = R"(
+- {frame: 120, click: StartButton}
+- {frame: 150, click: LoseButton}
+- {frame: 200, click: RetryButton}
+- {frame: 230, click: StartButton}
+- {frame: 260, click: WinButton}
+)";
+    int code = -1;
+    nlohmann::json first = Run(script, 300, code);
+    ASSERT_EQ(code, 0);
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    nlohmann::json second = Run(script, 300, code);
+    ASSERT_EQ(code, 0);
+    EXPECT_EQ(first["sceneHash"], second["sceneHash"]);
+    EXPECT_EQ(second["screenState"], "Finish");
+    EXPECT_EQ(second["levelNumber"], 1);
+}
+
+TEST_F(HeadlessCycleTest, AClickOnSomethingThatIsNotThereFailsTheRun) {
+    int code = 0;
+    Run("- {frame: 120, click: /UI/Start/NoSuchButton}\n", 130, code);
+    EXPECT_NE(code, 0);
+}
+
+}  // namespace
+}  // namespace tether::app

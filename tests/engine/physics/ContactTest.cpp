@@ -1,0 +1,226 @@
+// Trigger enter/exit and collision enter: who hears them, with which other object, in what
+// order, and what happens when an object leaves the world while touching.
+#include "tests/engine/physics/PhysicsFixture.h"
+
+#include "engine/physics/CapsuleCollider.h"
+
+namespace tether::test {
+namespace {
+
+class ContactTest : public PhysicsFixture {
+protected:
+    /// A trigger box at the origin and a ball that flies through it along x.
+    void TriggerAndBall() {
+        trigger = &StaticBox("Trigger", {0, 0, 0}, {2, 2, 2});
+        trigger->GetComponent<BoxCollider>()->SetIsTrigger(true);
+        triggerLog = &trigger->AddComponent<ContactRecorder>();
+        ball = &Ball("Ball", {-4, 0, 0}, 0.25f);
+        ballBody = ball->GetComponent<Rigidbody>();
+        ballBody->SetUseGravity(false);
+        ballBody->SetVelocity({10, 0, 0});
+        ballLog = &ball->AddComponent<ContactRecorder>();
+    }
+    GameObject* trigger = nullptr;
+    GameObject* ball = nullptr;
+    Rigidbody* ballBody = nullptr;
+    ContactRecorder* triggerLog = nullptr;
+    ContactRecorder* ballLog = nullptr;
+};
+
+TEST_F(ContactTest, PassingThroughATriggerEntersAndExitsOnceOnBothSides) {
+    TriggerAndBall();
+    FixedSteps(40);  // from 4 units before the trigger to 4 units past it
+    ASSERT_GT(ball->transform().position().x, 2.0f);
+    EXPECT_EQ(triggerLog->log, (std::vector<std::string>{"enter Ball", "exit Ball"}));
+    EXPECT_EQ(ballLog->log, (std::vector<std::string>{"enter Trigger", "exit Trigger"}));
+    EXPECT_NEAR(ballBody->velocity().x, 10.0f, 1e-4f);  // a trigger pushes nothing
+}
+
+TEST_F(ContactTest, LeavingTheWorldInsideATriggerExitsOnce) {
+    struct Case {
+        const char* name;
+        void (*leave)(Scene&, GameObject&);
+        bool ballHearsExit;
+    };
+    const Case cases[] = {
+        {"destroyed", [](Scene& s, GameObject& o) { s.Destroy(o); }, false},
+        {"deactivated", [](Scene&, GameObject& o) { o.SetActive(false); }, false},
+        {"collider disabled",
+         [](Scene&, GameObject& o) { o.GetComponent<SphereCollider>()->SetEnabled(false); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TriggerAndBall();
+        FixedSteps(20);  // at the centre
+        ballBody->SetVelocity(Vec3(0.0f));
+        ASSERT_EQ(triggerLog->log, (std::vector<std::string>{"enter Ball"}));
+        Ref<GameObject> ballRef = ball;
+        Ref<ContactRecorder> ballLogRef = ballLog;
+        c.leave(scene(), *ball);
+        FixedSteps(3);
+        EXPECT_EQ(triggerLog->log, (std::vector<std::string>{"enter Ball", "exit Ball"}));
+        if (ballLogRef) {  // an inactive object hears nothing
+            EXPECT_EQ(ballLogRef->Count("exit Trigger"), c.ballHearsExit ? 1 : 0);
+        }
+        scene().DestroyImmediate(*trigger);
+        if (ballRef) scene().DestroyImmediate(*ballRef);
+        Step();
+    }
+}
+
+TEST_F(ContactTest, DestroyingTheTriggerItselfNeverCallsItsDestroyedListener) {
+    TriggerAndBall();
+    FixedSteps(20);
+    scene().Destroy(*trigger);
+    Step();  // flushed: the trigger's recorder is gone
+    FixedSteps(3);
+    EXPECT_EQ(ballLog->log, (std::vector<std::string>{"enter Trigger", "exit Trigger"}));
+}
+
+TEST_F(ContactTest, CollisionEnterNamesTheBodyObjectOfAChildCollider) {
+    StaticBox("Ground", {0, -0.5f, 0}, {20, 1, 20});
+    GameObject& groundLogHolder = *scene().FindByName("Ground");
+    auto& groundLog = groundLogHolder.AddComponent<ContactRecorder>();
+    // A body whose only collider sits on a child object.
+    GameObject& player = Create("Player");
+    player.transform().SetPosition({0, 2, 0});
+    player.AddComponent<Rigidbody>();
+    auto& playerLog = player.AddComponent<ContactRecorder>();
+    GameObject& feet = Create("Feet", &player);
+    feet.AddComponent<CapsuleCollider>();
+    auto& feetLog = feet.AddComponent<ContactRecorder>();
+
+    FixedSteps(60);
+    EXPECT_EQ(groundLog.log, (std::vector<std::string>{"hit Player"}));
+    EXPECT_EQ(groundLog.last.collider, feet.GetComponent<Collider>());
+    EXPECT_EQ(groundLog.last.rigidbody, player.GetComponent<Rigidbody>());
+    // Both the collider's object and the body's object hear the ground, once each.
+    EXPECT_EQ(playerLog.log, (std::vector<std::string>{"hit Ground"}));
+    EXPECT_EQ(feetLog.log, (std::vector<std::string>{"hit Ground"}));
+    EXPECT_EQ(playerLog.last.thisCollider, feet.GetComponent<Collider>());
+    ASSERT_FALSE(playerLog.last.contacts.empty());
+    EXPECT_GT(playerLog.last.normal().y, 0.9f);  // the ground pushes the player up
+    EXPECT_LT(groundLog.last.normal().y, -0.9f);
+    EXPECT_GT(playerLog.last.relativeVelocity.y, 0.5f);  // the ground rushes up at the player
+    EXPECT_NEAR(player.transform().position().y, 1.0f, 0.05f);  // resting on its capsule
+}
+
+TEST_F(ContactTest, ABodyAsleepInsideATriggerStaysInside) {
+    StaticBox("Ground", {0, -0.5f, 0}, {20, 1, 20});
+    trigger = &StaticBox("Zone", {0, 1, 0}, {4, 2, 4});
+    trigger->GetComponent<BoxCollider>()->SetIsTrigger(true);
+    auto& log = trigger->AddComponent<ContactRecorder>();
+    GameObject& ball = Ball("Ball", {0, 0.6f, 0});
+    FixedSteps(400);
+    EXPECT_TRUE(ball.GetComponent<Rigidbody>()->IsSleeping());
+    EXPECT_EQ(log.log, (std::vector<std::string>{"enter Ball"}));
+    ball.transform().SetPosition({8, 0.5f, 0});  // a teleport out wakes it and leaves
+    FixedSteps(2);
+    EXPECT_EQ(log.log, (std::vector<std::string>{"enter Ball", "exit Ball"}));
+}
+
+TEST_F(ContactTest, ATriggerOnAChildOfABodyRidesWithIt) {
+    StaticBox("Post", {3, 0, 0}, {1, 1, 1});
+    GameObject& player = Create("Player");
+    player.AddComponent<Rigidbody>().SetUseGravity(false);
+    player.AddComponent<SphereCollider>().SetRadius(0.3f);
+    GameObject& reach = Create("Reach", &player);
+    auto& sensor = reach.AddComponent<SphereCollider>();
+    sensor.SetRadius(1.0f);
+    sensor.SetIsTrigger(true);
+    auto& reachLog = reach.AddComponent<ContactRecorder>();
+    auto& playerLog = player.AddComponent<ContactRecorder>();
+    player.GetComponent<Rigidbody>()->SetVelocity({2, 0, 0});
+    FixedSteps(80);  // the sensor reaches the post after 38 steps, the body after 55
+    EXPECT_EQ(reachLog.log, (std::vector<std::string>{"enter Post"}));
+    // The body's object hears its child trigger too, and its own solid contact.
+    EXPECT_EQ(playerLog.Count("enter Post"), 1);
+    EXPECT_EQ(playerLog.Count("hit Post"), 1);
+    EXPECT_NEAR(player.transform().position().x, 2.2f, 0.02f);
+    EXPECT_EQ(world->BodyCount(), 1u);
+}
+
+TEST_F(ContactTest, AGrowingSensorEntersOnceAndACollapsedOneExits) {
+    StaticBox("Rock", {2, 0, 0}, {1, 1, 1});
+    GameObject& sensor = Create("Sensor");
+    sensor.AddComponent<Rigidbody>().SetIsKinematic(true);
+    auto& sphere = sensor.AddComponent<SphereCollider>();
+    sphere.SetIsTrigger(true);
+    sphere.SetRadius(0.0f);
+    auto& log = sensor.AddComponent<ContactRecorder>();
+    for (int i = 1; i <= 30; ++i) {  // grows a little every frame, past the rock's face at 1.5
+        sphere.SetRadius(i * 0.1f);
+        FixedSteps();
+    }
+    EXPECT_EQ(log.log, (std::vector<std::string>{"enter Rock"}));
+    sphere.SetRadius(0.0f);
+    FixedSteps();
+    EXPECT_EQ(log.log, (std::vector<std::string>{"enter Rock", "exit Rock"}));
+}
+
+TEST_F(ContactTest, ReactivatedInsideATriggerEntersAgain) {
+    TriggerAndBall();
+    FixedSteps(20);
+    ballBody->SetVelocity(Vec3(0.0f));
+    ball->SetActive(false);
+    FixedSteps(2);
+    ball->SetActive(true);
+    FixedSteps(2);
+    EXPECT_EQ(triggerLog->log, (std::vector<std::string>{"enter Ball", "exit Ball", "enter Ball"}));
+}
+
+TEST_F(ContactTest, LayersThatDoNotCollidePassThroughAndChangesActNextStep) {
+    engine().project().SetLayersCollide(8, 9, false);
+    engine().project().SetLayersCollide(10, 9, false);
+    GameObject& wall = StaticBox("Wall", {0, 0, 0}, {0.5f, 4, 4});
+    wall.SetLayer(9);
+    GameObject& ball = Ball("Ball", {-3, 0, 0}, 0.25f);
+    ball.SetLayer(8);
+    auto& rb = *ball.GetComponent<Rigidbody>();
+    rb.SetUseGravity(false);
+    rb.SetVelocity({5, 0, 0});
+    FixedSteps(50);
+    EXPECT_GT(ball.transform().position().x, 1.0f);  // passed through
+
+    ball.SetLayer(0);
+    rb.SetVelocity({-5, 0, 0});
+    FixedSteps(50);
+    EXPECT_GT(ball.transform().position().x, 0.2f);  // stopped by the wall this time
+
+    ball.SetLayer(10);
+    rb.SetVelocity({-5, 0, 0});
+    FixedSteps(50);
+    EXPECT_LT(ball.transform().position().x, -1.0f);
+}
+
+TEST_F(ContactTest, AChangedLayerMatrixActsOnObjectsAlreadyTogether) {
+    engine().project().SetLayersCollide(8, 9, false);
+    TriggerAndBall();
+    trigger->SetLayer(9);
+    ball->SetLayer(8);
+    ball->transform().SetPosition({0, 0, 0});
+    ballBody->SetVelocity(Vec3(0.0f));
+    FixedSteps(3);
+    EXPECT_TRUE(triggerLog->log.empty());
+    engine().project().SetLayersCollide(8, 9, true);
+    FixedSteps();
+    EXPECT_EQ(triggerLog->log, (std::vector<std::string>{"enter Ball"}));
+}
+
+TEST_F(ContactTest, EventsArriveInTheOrderTheCollidersJoinedTheWorld) {
+    trigger = &StaticBox("Zone", {0, 0, 0}, {10, 2, 10});
+    trigger->GetComponent<BoxCollider>()->SetIsTrigger(true);
+    auto& log = trigger->AddComponent<ContactRecorder>();
+    for (const char* name : {"C", "A", "B"}) {
+        GameObject& b = Ball(name, {0, 5, 0}, 0.2f);
+        b.GetComponent<Rigidbody>()->SetUseGravity(false);
+    }
+    FixedSteps();
+    for (const char* name : {"C", "A", "B"})
+        scene().FindByName(name)->transform().SetPosition({0, 0, 0});
+    FixedSteps();
+    EXPECT_EQ(log.log, (std::vector<std::string>{"enter C", "enter A", "enter B"}));
+}
+
+}  // namespace
+}  // namespace tether::test

@@ -1,0 +1,242 @@
+// Ray casts and sphere overlaps: masks, lengths, the nearest hit, triggers and the buffer.
+#include "tests/engine/physics/PhysicsFixture.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Reflect.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/Physics.h"
+
+namespace tether::test {
+namespace {
+
+class QueryTest : public PhysicsFixture {};
+
+TEST_F(QueryTest, RaycastReportsNearestHitWithinMaskAndLength) {
+    GameObject& nearWall = StaticBox("Near", {5, 0, 0}, {1, 4, 4});
+    nearWall.SetLayer(3);
+    StaticBox("Far", {10, 0, 0}, {1, 4, 4});
+    FixedSteps();
+
+    struct Case {
+        const char* name;
+        float length;
+        LayerMask mask;
+        const char* expected;  // null: no hit
+        float distance;
+    };
+    const Case cases[] = {
+        {"everything", Physics::kInfinity, LayerMask::Everything(), "Near", 4.5f},
+        {"near masked out", Physics::kInfinity, LayerMask{~(1 << 3)}, "Far", 9.5f},
+        {"too short", 4.0f, LayerMask::Everything(), nullptr, 0},
+        {"just long enough", 4.6f, LayerMask::Everything(), "Near", 4.5f},
+        {"only near's layer", 100.0f, LayerMask::Of(3), "Near", 4.5f},
+        {"no layer", 100.0f, LayerMask{0}, nullptr, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RaycastHit hit;
+        const bool found = Physics::Raycast(engine(), {0, 0, 0}, {2, 0, 0}, hit, c.length, c.mask);
+        ASSERT_EQ(found, c.expected != nullptr);
+        if (!found) continue;
+        EXPECT_EQ(hit.gameObject()->name(), c.expected);
+        EXPECT_NEAR(hit.distance, c.distance, 1e-3f);
+        EXPECT_NEAR(hit.point.x, c.distance, 1e-3f);
+        EXPECT_NEAR(hit.normal.x, -1.0f, 1e-4f);
+    }
+}
+
+TEST_F(QueryTest, RaycastNormalFollowsTheSurfaceHit) {
+    StaticBox("Ground", {0, -0.5f, 0}, {10, 1, 10});
+    GameObject& ball = Ball("Ball", {3, 5, 0});
+    ball.GetComponent<Rigidbody>()->SetIsKinematic(true);
+    FixedSteps();
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(engine(), {0, 5, 0}, {0, -1, 0}, hit));
+    EXPECT_NEAR(hit.normal.y, 1.0f, 1e-4f);
+    EXPECT_NEAR(hit.point.y, 0.0f, 1e-3f);
+    ASSERT_TRUE(Physics::Raycast(engine(), {0, 5, 0}, {1, 0, 0}, hit));
+    EXPECT_EQ(hit.gameObject(), &ball);
+    EXPECT_EQ(hit.rigidbody(), ball.GetComponent<Rigidbody>());
+    EXPECT_NEAR(hit.distance, 2.5f, 1e-3f);
+    EXPECT_NEAR(hit.normal.x, -1.0f, 1e-3f);
+}
+
+TEST_F(QueryTest, RayMeetsEachShapeOnItsSurface) {
+    struct Case {
+        const char* name;
+        void (*build)(GameObject&);
+        Vec3 origin, direction;
+        float distance;  // < 0: no hit
+        Vec3 normal;
+    };
+    const Case cases[] = {
+        {"turned box",
+         [](GameObject& o) {
+             o.AddComponent<BoxCollider>().SetSize({1, 3, 1});
+             o.transform().SetRotation(math::AngleAxis(90, {0, 0, 1}));
+         },
+         {-5, 0, 0},
+         {1, 0, 0},
+         3.5f,
+         {-1, 0, 0}},
+        {"scaled sphere",
+         [](GameObject& o) {
+             o.AddComponent<SphereCollider>();
+             o.transform().SetLocalScale(Vec3(2.0f));
+         },
+         {-5, 0, 0},
+         {1, 0, 0},
+         4.0f,
+         {-1, 0, 0}},
+        {"capsule end",
+         [](GameObject& o) { o.AddComponent<CapsuleCollider>().SetHeight(3); },
+         {0, 5, 0},
+         {0, -1, 0},
+         3.5f,
+         {0, 1, 0}},
+        {"capsule side",
+         [](GameObject& o) { o.AddComponent<CapsuleCollider>().SetHeight(3); },
+         {-5, 1, 0},
+         {1, 0, 0},
+         4.5f,
+         {-1, 0, 0}},
+        {"capsule along x",
+         [](GameObject& o) {
+             auto& c = o.AddComponent<CapsuleCollider>();
+             c.SetHeight(3);
+             c.SetDirection(0);
+         },
+         {-5, 0, 0},
+         {1, 0, 0},
+         3.5f,
+         {-1, 0, 0}},
+        {"offset centre",
+         [](GameObject& o) {
+             o.AddComponent<BoxCollider>().SetCenter({0, 0, 2});
+         },
+         {-5, 0, 2},
+         {1, 0, 0},
+         4.5f,
+         {-1, 0, 0}},
+        {"from inside",
+         [](GameObject& o) { o.AddComponent<BoxCollider>().SetSize(Vec3(4.0f)); },
+         {0, 0, 0},
+         {1, 0, 0},
+         -1,
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObject& o = Create(c.name);
+        c.build(o);
+        RaycastHit hit;
+        const bool found = Physics::Raycast(engine(), c.origin, c.direction, hit);
+        ASSERT_EQ(found, c.distance >= 0);
+        if (found) {
+            EXPECT_EQ(hit.gameObject(), &o);
+            EXPECT_NEAR(hit.distance, c.distance, 1e-3f);
+            EXPECT_NEAR(glm::length(hit.normal - c.normal), 0.0f, 1e-3f);
+        }
+        scene().DestroyImmediate(o);
+    }
+}
+
+TEST_F(QueryTest, TriggersAreHitOnlyWhenAsked) {
+    GameObject& zone = StaticBox("Zone", {3, 0, 0}, {1, 1, 1});
+    zone.GetComponent<BoxCollider>()->SetIsTrigger(true);
+    StaticBox("Wall", {6, 0, 0}, {1, 1, 1});
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(engine(), {0, 0, 0}, {1, 0, 0}, hit, 100, LayerMask::Everything(),
+                                 QueryTriggers::Ignore));
+    EXPECT_EQ(hit.gameObject()->name(), "Wall");
+    ASSERT_TRUE(Physics::Raycast(engine(), {0, 0, 0}, {1, 0, 0}, hit, 100, LayerMask::Everything(),
+                                 QueryTriggers::Collide));
+    EXPECT_EQ(hit.gameObject()->name(), "Zone");
+    engine().project().queriesHitTriggers = false;
+    ASSERT_TRUE(Physics::Raycast(engine(), {0, 0, 0}, {1, 0, 0}, hit));
+    EXPECT_EQ(hit.gameObject()->name(), "Wall");
+}
+
+TEST_F(QueryTest, DegenerateRaysFindNothing) {
+    StaticBox("Wall", {3, 0, 0}, {1, 1, 1});
+    RaycastHit hit;
+    EXPECT_FALSE(Physics::Raycast(engine(), {0, 0, 0}, {0, 0, 0}, hit));
+    EXPECT_FALSE(Physics::Raycast(engine(), {0, 0, 0}, {1, 0, 0}, hit, -1.0f));
+    EXPECT_FALSE(Physics::Raycast(engine(), {0, 0, 0}, {1, 0, 0}, hit, std::nanf("")));
+}
+
+TEST_F(QueryTest, OverlapFillsAtMostTheBufferInAStableOrder) {
+    for (int i = 0; i < 250; ++i)
+        StaticBox("Box" + std::to_string(i), {(i % 16) * 0.3f, 0, (i / 16) * 0.3f},
+                  {0.2f, 0.2f, 0.2f});
+    std::vector<Ref<Collider>> buffer(200);
+    const int n = Physics::OverlapSphere(engine(), {2.4f, 0, 2.4f}, 10.0f, buffer);
+    EXPECT_EQ(n, 200);
+    for (int i = 0; i < n; ++i)
+        EXPECT_EQ(buffer[i]->gameObject().name(), "Box" + std::to_string(i));
+    std::vector<Ref<Collider>> big(300);
+    EXPECT_EQ(Physics::OverlapSphere(engine(), {2.4f, 0, 2.4f}, 10.0f, big), 250);
+}
+
+TEST_F(QueryTest, OverlapIsExactPerColliderAndFollowsRadiusChanges) {
+    GameObject& box = StaticBox("Box", {0, 0, 0}, {2, 2, 2});
+    box.transform().SetRotation(math::AngleAxis(45, math::kUp));
+    GameObject& ball = Ball("Ball", {5, 0, 0}, 0.5f);
+    ball.GetComponent<Rigidbody>()->SetIsKinematic(true);
+    FixedSteps();
+    std::vector<Ref<Collider>> buffer(8);
+    // The rotated box's corner reaches 1.414 along x; its bounds do too.
+    EXPECT_EQ(Physics::OverlapSphere(engine(), {1.9f, 0, 0}, 0.52f, buffer), 1);
+    EXPECT_EQ(Physics::OverlapSphere(engine(), {1.9f, 0, 0}, 0.45f, buffer), 0);
+    EXPECT_EQ(Physics::OverlapSphere(engine(), {3.6f, 0, 0}, 1.0f, buffer), 1);
+    EXPECT_EQ(buffer[0]->gameObject().name(), "Ball");
+    ball.GetComponent<SphereCollider>()->SetRadius(0.3f);
+    EXPECT_EQ(Physics::OverlapSphere(engine(), {3.6f, 0, 0}, 1.0f, buffer), 0);
+    EXPECT_EQ(Physics::OverlapSphere(engine(), {2, 0, 0}, 5.0f, buffer, LayerMask{0}), 0);
+
+    const Bounds b = box.GetComponent<Collider>()->bounds();
+    EXPECT_NEAR(b.extents.x, std::sqrt(2.0f), 1e-4f);
+    EXPECT_NEAR(b.extents.y, 1.0f, 1e-4f);
+}
+
+TEST_F(QueryTest, MeshWithBadTrianglesFromLevelDataIsRefusedAndTouchesNothing) {
+    LogCapture capture;
+    GameObject* ground = nullptr;
+    {
+        Scene::Build build(scene());
+        ground = &Create("Ground");
+        auto& mesh = ground->AddComponent<MeshCollider>();
+        auto* type = TypeRegistry::Instance().Find("MeshCollider");
+        *static_cast<std::vector<Vec3>*>(type->FieldAddress(mesh, *type->FindField("vertices"))) = {
+            {-5, 0, -5}, {5, 0, -5}, {5, 0, 5}};
+        *static_cast<std::vector<int>*>(type->FieldAddress(mesh, *type->FindField("triangles"))) = {
+            0, 1, 7};
+    }
+    EXPECT_TRUE(capture.Contains("/Ground"));
+    EXPECT_EQ(ground->GetComponent<MeshCollider>()->TriangleCount(), 0u);
+    EXPECT_FALSE(Physics::Raycast(engine(), {0, 5, 0}, {0, -1, 0}));
+    FixedSteps(3);
+}
+
+TEST_F(QueryTest, MeshColliderIsSolidGroundAndRefusesBadTriangles) {
+    GameObject& ground = Create("Ground");
+    auto& mesh = ground.AddComponent<MeshCollider>();
+    std::string why;
+    EXPECT_FALSE(mesh.SetTriangles({{0, 0, 0}, {1, 0, 0}}, {0, 1, 2}, &why));
+    EXPECT_NE(why.find("outside"), std::string::npos);
+    EXPECT_FALSE(mesh.SetTriangles({{0, 0, 0}}, {0, 0}, &why));
+    ASSERT_TRUE(mesh.SetTriangles({{-10, 0, -10}, {10, 0, -10}, {10, 0, 10}, {-10, 0, 10}},
+                                  {0, 2, 1, 0, 3, 2}));
+
+    GameObject& ball = Ball("Ball", {2, 3, 2});
+    FixedSteps(100);
+    EXPECT_NEAR(ball.transform().position().y, 0.5f, 0.05f);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(engine(), {-3, 5, -3}, {0, -1, 0}, hit));
+    EXPECT_EQ(hit.gameObject(), &ground);
+    EXPECT_NEAR(hit.normal.y, 1.0f, 1e-4f);
+}
+
+}  // namespace
+}  // namespace tether::test

@@ -1,0 +1,157 @@
+// Throwing the blast's list: which objects qualify, the custom push and tumble, the default
+// explosion force, the layer and kinematic changes, and the custom explosion's haptic.
+#include "engine/core/Log.h"
+#include "engine/platform/HapticsRecorder.h"
+#include "game/core/GameManager.h"
+#include "game/gameplay/mechanisms/ApplyExplosionComponent.h"
+#include "tests/game/mechanisms/PhysicsScene.h"
+#include "tests/game/mechanisms/RegistryAccess.h"
+
+#include <gtest/gtest.h>
+
+#include <glm/geometric.hpp>
+#include <string>
+#include <vector>
+
+namespace tether::game {
+namespace {
+
+using test::CallOp;
+using test::FieldOf;
+
+constexpr int kDebris = 8;
+constexpr int kTrash = 9;
+
+class ExplosionTest : public test::PhysicsScene {
+protected:
+    ApplyExplosionComponent& MakeExplosion(ExplosionTypes type, Vec3 multiplier = Vec3(1.0f)) {
+        auto& e = Create("Explosion").AddComponent<ApplyExplosionComponent>();
+        FieldOf<std::string>(e, "_applyToTag") = "Debris";
+        FieldOf<ExplosionTypes>(e, "_explosionType") = type;
+        FieldOf<float>(e, "_power") = 10.0f;
+        FieldOf<float>(e, "_torque") = 4.0f;
+        FieldOf<Vec3>(e, "_directionMultiplier") = multiplier;
+        return e;
+    }
+    Rigidbody& Piece(std::string name, Vec3 at) {
+        Rigidbody& rb = Body(std::move(name), at, kDebris, "Debris");
+        rb.SetIsKinematic(true);
+        return rb;
+    }
+    static void ExpectNear(Vec3 a, Vec3 b, float eps, const std::string& what) {
+        EXPECT_NEAR(a.x, b.x, eps) << what;
+        EXPECT_NEAR(a.y, b.y, eps) << what;
+        EXPECT_NEAR(a.z, b.z, eps) << what;
+    }
+};
+
+TEST_F(ExplosionTest, CustomPushDirectionTorqueLayerAndKinematic) {
+    struct Case {
+        const char* name;
+        Vec3 position;
+        Vec3 multiplier;
+        Vec3 expected;  // the push direction
+    };
+    const Case cases[] = {
+        {"tilted up by one unit", {3, 0, 4}, {1, 1, 1}, glm::normalize(Vec3(3, 1, 4))},
+        {"multiplier (1, 0, 1) pushes flat", {3, 0, 4}, {1, 0, 1}, glm::normalize(Vec3(3, 0, 4))},
+        {"weights apply after the tilt",
+         {-2, 1, 0},
+         {1, 0.6f, 1},
+         glm::normalize(glm::normalize(Vec3(-2, 2, 0)) * Vec3(1, 0.6f, 1))},
+        {"multiplier (0, 0, 0): no push", {3, 0, 4}, {0, 0, 0}, {0, 0, 0}},
+        {"one unit below the epicentre: no push", {0, -1, 0}, {1, 1, 1}, {0, 0, 0}},
+    };
+    const float dt = engine().time().fixedDeltaTime;
+    float apart = 0.0f;  // each case far from the others' flying pieces
+    for (const Case& c : cases) {
+        apart += 100.0f;
+        auto& explosion = MakeExplosion(ExplosionTypes::Custom, c.multiplier);
+        Rigidbody& rb = Piece(c.name, c.position + Vec3(apart, 0, 0));
+        CallOp(explosion, "SetEpicenter", Vec3(apart, 0, 0));
+        Step(1);
+        CallOp(explosion, "ApplyExplosion", std::vector<GameObject*>{&rb.gameObject()}, 2.0f);
+
+        ExpectNear(explosion._multipliedDirection, c.expected, 1e-5f, c.name);
+        EXPECT_EQ(rb.gameObject().layer(), kTrash) << c.name;
+        EXPECT_FALSE(rb.isKinematic()) << c.name;
+        StepPhysics(1);
+        // A plain force over one step: v = F dt / m with unit mass.
+        ExpectNear(rb.velocity(), c.expected * 10.0f * dt, 1e-4f, c.name);
+        const Vec3 spin = rb.angularVelocity();
+        const Vec3 torqueAxis(c.expected.z, 0.0f, -c.expected.x);
+        if (math::IsApproxZero(torqueAxis)) {
+            ExpectNear(spin, Vec3(0.0f), 1e-6f, c.name);
+        } else {
+            EXPECT_GT(glm::dot(glm::normalize(spin), glm::normalize(torqueAxis)), 0.999f) << c.name;
+        }
+    }
+}
+
+TEST_F(ExplosionTest, OnlyTaggedObjectsWithABodyAreThrown) {
+    auto& explosion = MakeExplosion(ExplosionTypes::Custom);
+    Rigidbody& untagged = Body("Untagged", {1, 0, 0}, kDebris);
+    untagged.SetIsKinematic(true);
+    GameObject& bodiless = StaticBox("Bodiless", {0, 0, 1}, Vec3(0.5f), kDebris);
+    bodiless.SetTag("Debris");
+    Rigidbody& piece = Piece("Piece", {-1, 0, 0});
+    Step(1);
+    explosion.ApplyExplosion({&untagged.gameObject(), &bodiless, nullptr, &piece.gameObject()},
+                             2.0f);
+    EXPECT_EQ(untagged.gameObject().layer(), kDebris);
+    EXPECT_TRUE(untagged.isKinematic());
+    EXPECT_EQ(bodiless.layer(), kDebris);
+    EXPECT_EQ(piece.gameObject().layer(), kTrash);
+    ExpectNear(explosion._multipliedDirection, glm::normalize(Vec3(-1, 1, 0)), 1e-5f,
+               "last pushed");
+}
+
+TEST_F(ExplosionTest, DefaultExplosionPushesAwayWithinTheRadiusOnly) {
+    auto& explosion = MakeExplosion(ExplosionTypes::Default);
+    FieldOf<float>(explosion, "_power") = 200.0f;
+    explosion.SetEpicenter({0, 0, 0});
+    Rigidbody& near = Piece("Near", {1, 0, 0});
+    Rigidbody& other = Piece("Other", {0, 0, -1.5f});
+    Rigidbody& beyond = Piece("Beyond", {6, 0, 0});
+    Step(1);
+    explosion.ApplyExplosion({&near.gameObject(), &other.gameObject(), &beyond.gameObject()}, 3.0f);
+    StepPhysics(1);
+    EXPECT_GT(glm::dot(near.velocity(), Vec3(1, 0, 0)), 0.1f);
+    EXPECT_GT(glm::dot(other.velocity(), Vec3(0, 0, -1)), 0.1f);
+    EXPECT_LT(glm::length(beyond.velocity()), 1e-4f) << "nothing beyond the radius";
+    // Everything that qualifies changes layer and becomes dynamic, pushed or not.
+    for (Rigidbody* rb : {&near, &other, &beyond}) {
+        EXPECT_EQ(rb->gameObject().layer(), kTrash);
+        EXPECT_FALSE(rb->isKinematic());
+    }
+}
+
+TEST_F(ExplosionTest, CustomExplosionPlaysOneMediumHapticEvenForAnEmptyList) {
+    HapticsRecorder haptics;
+    engine().SetService<Haptics>(&haptics);
+    Create("Game").AddComponent<GameManager>();
+    auto& custom = MakeExplosion(ExplosionTypes::Custom);
+    auto& plain = MakeExplosion(ExplosionTypes::Default);
+    Step(1);
+
+    custom.ApplyExplosion({}, 2.0f);
+    EXPECT_EQ(haptics.played(), std::vector<HapticPattern>{HapticPattern::MediumImpact});
+    plain.ApplyExplosion({}, 2.0f);
+    EXPECT_EQ(haptics.played().size(), 1u) << "the default explosion plays nothing";
+    _engine.reset();  // before the recorder goes
+}
+
+TEST_F(ExplosionTest, WithoutATrashLayerObjectsKeepTheirsAndAreStillThrown) {
+    engine().project().layerNames[kTrash].clear();
+    auto& explosion = MakeExplosion(ExplosionTypes::Custom);
+    Rigidbody& piece = Piece("Piece", {1, 0, 0});
+    Step(1);
+    LogCapture log;
+    explosion.ApplyExplosion({&piece.gameObject(), &piece.gameObject()}, 2.0f);
+    EXPECT_EQ(piece.gameObject().layer(), kDebris);
+    EXPECT_FALSE(piece.isKinematic());
+    EXPECT_EQ(log.Count(LogLevel::Warning), 1);
+}
+
+}  // namespace
+}  // namespace tether::game

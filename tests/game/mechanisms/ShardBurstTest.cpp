@@ -1,0 +1,132 @@
+// The strike's shards: how many, where they start, that they stay above the ground, that
+// they vanish after their life, and that a bigger blast throws a bigger burst.
+#include "engine/core/Random.h"
+#include "engine/core/Transform.h"
+#include "engine/render/MeshRenderer.h"
+#include "game/gameplay/mechanisms/Shard.h"
+#include "game/gameplay/mechanisms/ShardBurst.h"
+#include "tests/game/mechanisms/RegistryAccess.h"
+#include "tests/support/Fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <glm/geometric.hpp>
+
+namespace tether::game {
+namespace {
+
+using test::CallOp;
+using test::FieldOf;
+
+/// A radius that only the test sets.
+class FixedRadius : public Component, public IRadiusAccessor {
+public:
+    float Radius() const override { return value; }
+    void SetRadius(float r) override { value = r; }
+    float value = 0.0f;
+};
+
+class ShardBurstTest : public test::EngineFixture {
+protected:
+    ShardBurst& MakeBurst() {
+        GameObject& go = Create("Wall");
+        go.transform().SetPosition({2, 1, 3});
+        auto& burst = go.AddComponent<ShardBurst>();
+        FieldOf<int>(burst, "_shardCount") = 8;
+        FieldOf<float>(burst, "_lifetime") = 0.5f;
+        FieldOf<Color>(burst, "_color") = Color{0.2f, 0.4f, 0.6f, 1};
+        return burst;
+    }
+    int ShardsInScene() { return static_cast<int>(scene().FindObjectsOfType<Shard>().size()); }
+};
+
+TEST_F(ShardBurstTest, ABurstFliesOutStaysAboveGroundAndIsGone) {
+    ShardBurst& burst = MakeBurst();
+    Step(1);
+    CallOp(burst, "PlayHere");
+    auto shards = burst.LiveShards();
+    ASSERT_EQ(shards.size(), 8u);
+    for (GameObject* s : shards) {
+        EXPECT_EQ(s->transform().position(), Vec3(2, 1, 3));
+        EXPECT_EQ(s->transform().parent(), nullptr) << "shards outlive what broke";
+        auto* mesh = s->GetComponent<MeshRenderer>();
+        ASSERT_NE(mesh, nullptr);
+        EXPECT_EQ(mesh->color(), (Color{0.2f, 0.4f, 0.6f, 1}));
+    }
+    Step(20);
+    for (GameObject* s : burst.LiveShards()) {
+        EXPECT_GT(glm::length(s->transform().position() - Vec3(2, 1, 3)), 0.2f);
+        EXPECT_GE(s->transform().position().y, 0.0f);
+    }
+    Step(30);  // longer than the longest life
+    EXPECT_EQ(ShardsInScene(), 0);
+    EXPECT_TRUE(burst.LiveShards().empty());
+}
+
+TEST_F(ShardBurstTest, ABiggerBlastThrowsMoreAndFaster) {
+    ShardBurst& burst = MakeBurst();
+    Step(1);
+    auto meanSpeed = [&] {
+        float sum = 0.0f;
+        auto shards = burst.LiveShards();
+        for (GameObject* s : shards) sum += glm::length(s->GetComponent<Shard>()->velocity());
+        return sum / static_cast<float>(shards.size());
+    };
+    burst.PlayWithRadius({0, 1, 0}, 2.0f);
+    const std::size_t normalCount = burst.LiveShards().size();
+    const float normalSpeed = meanSpeed();
+    burst.PlayWithRadius({0, 1, 0}, 6.0f);
+    EXPECT_GT(burst.LiveShards().size(), normalCount);
+    EXPECT_GT(meanSpeed(), 2.0f * normalSpeed);
+}
+
+TEST_F(ShardBurstTest, ARadiusSourceSizesTheBurst) {
+    ShardBurst& burst = MakeBurst();
+    auto& blast = Create("Ball").AddComponent<FixedRadius>();
+    blast.SetRadius(8.0f);  // four times the reference radius
+    FieldOf<IRef<IRadiusAccessor>>(burst, "_radiusSource") = IRef<IRadiusAccessor>(&blast);
+    Step(1);
+    CallOp(burst, "Play", Vec3(0, 1, 0));
+    EXPECT_EQ(burst.LiveShards().size(), 14u)
+        << "8 shards times the square root of the capped scale 3";
+}
+
+TEST_F(ShardBurstTest, ABreakingPieceShedsShardsOfItsOwnColourDarker) {
+    ShardBurst& burst = MakeBurst();
+    GameObject& body = Create("Body", &burst.gameObject());
+    body.AddComponent<MeshRenderer>().SetColor(Color{1.0f, 0.5f, 0.25f, 1});
+    Step(1);
+    burst.PlayHere();
+    ASSERT_FALSE(burst.LiveShards().empty());
+    const Color c = burst.LiveShards()[0]->GetComponent<MeshRenderer>()->color();
+    EXPECT_FLOAT_EQ(c.r, 0.8f);
+    EXPECT_FLOAT_EQ(c.g, 0.4f);
+    EXPECT_FLOAT_EQ(c.b, 0.2f);
+
+    FieldOf<bool>(burst, "_matchRenderer") = false;
+    burst.PlayHere();
+    EXPECT_EQ(burst.LiveShards()[0]->GetComponent<MeshRenderer>()->color(),
+              (Color{0.2f, 0.4f, 0.6f, 1}));
+}
+
+TEST_F(ShardBurstTest, ShardsLeaveTheGamesRandomSequenceAlone) {
+    ShardBurst& burst = MakeBurst();
+    Step(1);
+    Random before = engine().random();
+    burst.PlayWithRadius({1, 0, 1}, 4.0f);
+    EXPECT_EQ(engine().random().NextU32(), before.NextU32());
+}
+
+TEST_F(ShardBurstTest, NoShardsOrNoLifeMeansNoBurst) {
+    ShardBurst& burst = MakeBurst();
+    Step(1);
+    FieldOf<int>(burst, "_shardCount") = 0;
+    burst.PlayHere();
+    FieldOf<int>(burst, "_shardCount") = 8;
+    FieldOf<float>(burst, "_lifetime") = 0.0f;
+    burst.PlayHere();
+    EXPECT_EQ(ShardsInScene(), 0);
+}
+
+}  // namespace
+}  // namespace tether::game

@@ -1,0 +1,85 @@
+// The shipped game scene's screens: every state the game requests has one entry named after
+// it, and the buttons the flow needs are where scripts and players find them.
+#include "engine/data/LevelLoader.h"
+#include "engine/data/ProjectFile.h"
+#include "engine/ui/Button.h"
+#include "game/core/Level.h"
+#include "game/ui/UIManager.h"
+
+#include "tests/support/Fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace tether::test {
+namespace {
+
+using game::UIState;
+
+class ShippedScreensTest : public ::testing::Test {
+protected:
+    ShippedScreensTest() {
+        const char* dir = std::getenv("TETHER_CONTENT");
+        contentDir = dir ? dir : "content";
+        ProjectSettings project;
+        data::DirectoryContent content(contentDir);
+        data::DataErrors errors;
+        EXPECT_TRUE(data::LoadProjectSettings(content, project, errors));
+        engine = std::make_unique<Engine>(project);
+        loader = std::make_unique<data::LevelLoader>(
+            *engine, std::make_unique<data::DirectoryContent>(contentDir));
+        engine->SetService<SceneLoader>(loader.get());
+    }
+    std::string contentDir;
+    std::unique_ptr<Engine> engine;
+    std::unique_ptr<data::LevelLoader> loader;
+};
+
+TEST_F(ShippedScreensTest, EveryRequestedStateHasOneEntryTitledWithItsName) {
+    ASSERT_TRUE(loader->LoadSceneNow("game")) << data::FormatErrors(loader->errors());
+    game::UIManager* ui = engine->scene().FindObjectOfType<game::UIManager>();
+    ASSERT_NE(ui, nullptr);
+    for (UIState state : {UIState::Start, UIState::ActionPhase, UIState::Lose, UIState::Finish}) {
+        SCOPED_TRACE(game::UIStateName(state));
+        int entries = 0;
+        for (const auto& view : ui->_stateViews) {
+            if (view.uIState != state) continue;
+            ++entries;
+            EXPECT_EQ(view.title, game::UIStateName(state));
+            EXPECT_FALSE(view.activeElements.empty());
+            for (const auto& element : view.activeElements) EXPECT_TRUE(element);
+        }
+        EXPECT_EQ(entries, 1);
+    }
+}
+
+TEST_F(ShippedScreensTest, TheFlowButtonsExistAndAreWired) {
+    ASSERT_TRUE(loader->LoadSceneNow("game")) << data::FormatErrors(loader->errors());
+    Scene& scene = engine->scene();
+    for (const char* path :
+         {"/UI/Start/StartButton", "/UI/Win/Card/ContinueButton", "/UI/Lose/Card/RetryButton"}) {
+        SCOPED_TRACE(path);
+        GameObject* o = scene.FindByPath(path);
+        ASSERT_NE(o, nullptr);
+        Button* button = o->GetComponent<Button>();
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->onClick.ListenerCount(), 1u);
+    }
+}
+
+TEST_F(ShippedScreensTest, EveryLevelTemplateHasALevelAndDebugEndings) {
+    for (const char* path : {"levels/tutorial_1.yaml", "levels/tutorial_2.yaml",
+                             "levels/main_1.yaml", "levels/main_2.yaml", "levels/main_3.yaml"}) {
+        SCOPED_TRACE(path);
+        GameObject* root = loader->Instantiate(path, Vec3(0.0f), Quat(1, 0, 0, 0), nullptr);
+        ASSERT_NE(root, nullptr) << data::FormatErrors(loader->errors());
+        EXPECT_NE(root->GetComponent<game::Level>(), nullptr);
+        for (const char* button : {"DebugCorner/WinButton", "DebugCorner/LoseButton"})
+            EXPECT_NE(root->transform().Find(button), nullptr) << button;
+        engine->scene().DestroyImmediate(*root);
+    }
+}
+
+}  // namespace
+}  // namespace tether::test
