@@ -208,12 +208,12 @@ void BuildRenderSandbox(Engine& engine) {
 
     // Sand ground with tiles.
     GameObject& level = scene.CreateObject("Level");
-    Shape(scene, "Ground", MeshKind::Plane, "#F3E9DC", {0, 0, 4}, {3, 1, 5}, &level.transform());
+    Shape(scene, "Ground", MeshKind::Plane, "#F3E9DC", {0, 0, 4}, {30, 1, 50}, &level.transform());
     for (int x = -3; x <= 3; ++x)
         for (int z = -3; z <= 8; ++z)
             if ((x + z) % 2 == 0)
                 Shape(scene, "Tile", MeshKind::Plane, "#E8DCCB", {x * 2.0f, 0.005f, z * 2.0f},
-                      {0.2f, 1, 0.2f}, &level.transform())
+                      {2, 1, 2}, &level.transform())
                     .GetComponent<MeshRenderer>()
                     ->SetCastShadows(false);
 

@@ -24,7 +24,7 @@ void BuildLevel(Scene& scene, int objects, bool cubesOnly) {
     sun.transform().SetEulerAngles({55, -35, 0});
     sun.AddComponent<Light>();
     GameObject& ground = scene.CreateObject("Ground");
-    ground.transform().SetLocalScale({3, 1, 5});
+    ground.transform().SetLocalScale({30, 1, 50});
     ground.AddComponent<MeshRenderer>().SetMesh(MeshKind::Plane);
     const MeshKind kinds[] = {MeshKind::Cube, MeshKind::Sphere, MeshKind::Cylinder,
                               MeshKind::Capsule};

@@ -31,8 +31,8 @@ MeshData Cube() {
 
 MeshData Plane() {
     MeshData m;
-    AddQuad(m, {-5, 0, -5}, {-5, 0, 5}, {5, 0, 5}, {5, 0, -5}, {0, 1, 0});
-    m.halfExtents = {5, 0, 5};
+    AddQuad(m, {-0.5f, 0, -0.5f}, {-0.5f, 0, 0.5f}, {0.5f, 0, 0.5f}, {0.5f, 0, -0.5f}, {0, 1, 0});
+    m.halfExtents = {0.5f, 0, 0.5f};
     return m;
 }
 

@@ -1,6 +1,7 @@
 // The built-in low-poly meshes every scene is made of, generated once on the CPU, centred on
 // the origin: cube 1 x 1 x 1, sphere 1 across, capsule and cylinder 1 across and 2 tall,
-// cone 1 across and 1 tall (apex up), plane 10 x 10 flat on y = 0 facing up.
+// cone 1 across and 1 tall (apex up), plane 1 x 1 flat on y = 0 facing up (scale it to
+// the ground's size in metres).
 #pragma once
 
 #include "engine/core/Reflect.h"

@@ -25,7 +25,8 @@ void UILevelTitle::Show() {
             kind = tutorialPrefix;
         else if (gm->CurLevelType() == LevelType::Main)
             kind = prefix;
-        label->SetText(kind + " " + std::to_string(gm->CurDisplayLevel() + 1));
+        label->SetText(kind + " " +
+                       std::to_string(static_cast<long long>(gm->CurDisplayLevel()) + 1));
     }
     UIElement::Show();
 }

@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Project.h"
+#include "game/gameplay/utils/SceneObjectExtensions.h"
 
 #include <string>
 
@@ -11,7 +12,8 @@ namespace tether::game {
 
 /// True when `tag` is not empty and `other` carries it, or when `other`'s layer is in `layers`.
 inline bool MatchesTagOrLayer(const GameObject& other, const std::string& tag, LayerMask layers) {
-    return (!tag.empty() && other.CompareTag(tag)) || layers.Contains(other.layer());
+    return (!tag.empty() && other.CompareTag(tag)) ||
+           SceneObjectExtensions::IsInLayer(other, layers);
 }
 
 }  // namespace tether::game

@@ -3,7 +3,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
-#include "game/gameplay/player/HorizontalDirection.h"
+#include "game/gameplay/utils/TransformExtensions.h"
 
 namespace tether::game {
 
@@ -36,7 +36,7 @@ void AddForceComponent::AddImpulseTowards(GameObject* target) {
     if (!target) return;
     Rigidbody* body = target->GetComponent<Rigidbody>();
     if (!body) return;
-    const Vec3 d = HorizontalDirection(transform().position(), target->transform().position());
+    const Vec3 d = TransformExtensions::DirectionTo(transform(), target->transform());
     body->SetIsKinematic(false);
     body->AddForce(d * _force, ForceMode::Impulse);
 }

@@ -3,8 +3,8 @@
 
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
-#include "game/gameplay/player/HorizontalDirection.h"
 #include "game/gameplay/player/Player.h"
+#include "game/gameplay/utils/TransformExtensions.h"
 
 namespace tether::game {
 
@@ -52,7 +52,7 @@ void BallFlyManager::StartFly() {
         rb->SetDrag(_dragInAir);
     }
     if (const Player* player = _player.Get()) {
-        const Vec3 d = HorizontalDirection(player->transform().position(), transform().position());
+        const Vec3 d = TransformExtensions::DirectionTo(player->transform(), transform());
         if (AddForceComponent* ball = _addForceComponent.Get()) ball->AddImpulseTowards(d);
         // The player follows along the same line, without the ball's aim bending it.
         if (AddForceComponent* p = _playerAddForceComponent.Get()) p->AddImpulseTowards(d);

@@ -3,7 +3,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
-#include "game/gameplay/player/HorizontalDirection.h"
+#include "game/gameplay/utils/TransformExtensions.h"
 
 namespace tether::game {
 
@@ -100,7 +100,7 @@ void PlayerDashManager::OnStickUp() {
 void PlayerDashManager::PrepareToDash() {
     if (const Transform* ball = _ball.Get())
         if (AddForceComponent* force = _addForceComponent.Get())
-            force->AddImpulseTowards(HorizontalDirection(transform().position(), ball->position()));
+            force->AddImpulseTowards(TransformExtensions::DirectionTo(transform(), *ball));
     SetDashing(true);
 }
 

@@ -48,13 +48,15 @@ TEST_F(Lifecycle, OneFrameRunsItsPhasesInOrderWithDestructionLast) {
                              "Physics", "a.FixedUpdate", "b.FixedUpdate", "Physics", "a.Update",
                              "b.Update", "a.LateUpdate", "b.LateUpdate", "Render"}));
 
-    // Destroyed during the frame: the rest of the frame still runs, teardown comes last.
+    // Marked for destruction: the whole frame still runs for it, teardown comes after
+    // rendering, and end-of-frame actions (scene loads) after that.
     log.clear();
     scene().Destroy(a);
+    engine().AtEndOfFrame([this] { log.push_back("EndOfFrame"); });
     Step(1, 0.02f);
     EXPECT_EQ(log, (CallList{"Input", "a.FixedUpdate", "b.FixedUpdate", "Physics", "a.Update",
                              "b.Update", "a.Routine", "a.LateUpdate", "b.LateUpdate", "Render",
-                             "a.OnDisable", "a.OnDestroy"}));
+                             "a.OnDisable", "a.OnDestroy", "EndOfFrame"}));
     log.clear();
     Step(1, 0.02f);
     EXPECT_EQ(

@@ -56,7 +56,7 @@ protected:
         GameObject& sun = scene().CreateObject("Sun");
         sun.transform().SetEulerAngles({60, 0, 0});
         sun.AddComponent<Light>();
-        Mesh("Ground", MeshKind::Plane, {0, 0, 0}, {0.5f, 1, 0.5f}, {0, 0.8f, 0, 1});
+        Mesh("Ground", MeshKind::Plane, {0, 0, 0}, {5, 1, 5}, {0, 0.8f, 0, 1});
         Mesh("Box", MeshKind::Cube, {0, 1, 0}, {2, 2, 2}, {1, 0, 0, 1});
     }
     MeshRenderer& Mesh(const char* name, MeshKind kind, Vec3 pos, Vec3 scale, Color color) {

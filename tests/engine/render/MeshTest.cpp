@@ -33,7 +33,7 @@ TEST(BuiltinMesh, SizesMatchTheirDescription) {
         Vec3 half;
     } cases[] = {{MeshKind::Cube, {0.5f, 0.5f, 0.5f}}, {MeshKind::Sphere, {0.5f, 0.5f, 0.5f}},
                  {MeshKind::Capsule, {0.5f, 1, 0.5f}}, {MeshKind::Cylinder, {0.5f, 1, 0.5f}},
-                 {MeshKind::Cone, {0.5f, 0.5f, 0.5f}}, {MeshKind::Plane, {5, 0, 5}}};
+                 {MeshKind::Cone, {0.5f, 0.5f, 0.5f}}, {MeshKind::Plane, {0.5f, 0, 0.5f}}};
     for (const auto& c : cases) {
         const MeshData& m = BuiltinMesh(c.kind);
         Vec3 reach(0.0f);
