@@ -13,15 +13,15 @@
 
 namespace tether::bench {
 
-class BenchPart : public Component {
+class BenchPiece : public Component {
 public:
-    static void Reflect(TypeBuilder<BenchPart>& t) {
-        t.Field("_speed", &BenchPart::_speed)
-            .Field("_offset", &BenchPart::_offset)
-            .Field("_tint", &BenchPart::_tint)
-            .Field("_next", &BenchPart::_next)
-            .Field("_onHit", &BenchPart::_onHit)
-            .Op("Hit", &BenchPart::Hit);
+    static void Reflect(TypeBuilder<BenchPiece>& t) {
+        t.Field("_speed", &BenchPiece::_speed)
+            .Field("_offset", &BenchPiece::_offset)
+            .Field("_tint", &BenchPiece::_tint)
+            .Field("_next", &BenchPiece::_next)
+            .Field("_onHit", &BenchPiece::_onHit)
+            .Op("Hit", &BenchPiece::Hit);
     }
     void Hit(float amount) { _speed += amount; }
 
@@ -31,7 +31,7 @@ public:
     Ref<GameObject> _next;
     WiredEvent<> _onHit;
 };
-TETHER_REGISTER_COMPONENT(BenchPart, Component)
+TETHER_REGISTER_COMPONENT(BenchPiece, Component)
 
 namespace {
 // Ten groups of a hundred objects, each naming its neighbour by a relative path.
@@ -41,16 +41,16 @@ std::string SceneOf(int objects) {
     for (int g = 0; g * perGroup < objects; ++g) {
         y += "  - name: Group" + std::to_string(g) + "\n    children:\n";
         for (int i = 0; i < perGroup && g * perGroup + i < objects; ++i) {
-            std::string next = "Part" + std::to_string((i + 1) % perGroup);
-            y += "      - name: Part" + std::to_string(i) + "\n";
+            std::string next = "Piece" + std::to_string((i + 1) % perGroup);
+            y += "      - name: Piece" + std::to_string(i) + "\n";
             y += "        position: [" + std::to_string(i) + ", 0, " + std::to_string(g) + "]\n";
             y += "        rotation: [0, " + std::to_string(i * 3) + ", 0]\n";
-            y += "        components:\n          - type: BenchPart\n";
+            y += "        components:\n          - type: BenchPiece\n";
             y += "            _speed: 1.5\n            _offset: [0, 1, 0]\n            _tint: "
                  "\"#FF8800\"\n";
             y += "            _next: ../" + next + "\n";
             y += "            _onHit: [{target: ../" + next +
-                 ", component: BenchPart, call: Hit, args: [2]}]\n";
+                 ", component: BenchPiece, call: Hit, args: [2]}]\n";
         }
     }
     return y;

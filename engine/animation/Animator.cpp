@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace tether {
@@ -15,6 +16,7 @@ void Animator::Reflect(TypeBuilder<Animator>& t) {
     t.Field("_controller", &Animator::_controller)
         .Field("_unscaledTime", &Animator::_unscaledTime)
         .Op("Play", &Animator::PlayState)
+        .Op("CrossFade", &Animator::CrossFadeState)
         .Op("SetBool", &Animator::SetBool)
         .Op("SetTrigger", &Animator::SetTrigger)
         .Op("ResetTrigger", &Animator::ResetTrigger)
@@ -23,13 +25,16 @@ void Animator::Reflect(TypeBuilder<Animator>& t) {
 }
 
 void Animator::Awake() {
-    for (const AnimatorParameter& p : _controller.parameters) _parameters[p.name] = p.defaultValue;
-    _layers.resize(_controller.layers.size());
+    // A companion may set a parameter or play a state before this Awake: keep what it did.
+    for (const AnimatorParameter& p : _controller.parameters)
+        _parameters.try_emplace(p.name, p.defaultValue);
+    CheckTransitions();
+    if (_layers.size() < _controller.layers.size()) _layers.resize(_controller.layers.size());
     for (std::size_t i = 0; i < _controller.layers.size(); ++i) {
         const AnimatorLayer& layer = _controller.layers[i];
-        if (layer.defaultState.empty()) continue;
-        if (const AnimatorState* s = layer.FindState(layer.defaultState))
-            Enter(static_cast<int>(i), static_cast<int>(s - layer.states.data()), 0.0f);
+        if (layer.defaultState.empty() || _layers[i].stateIndex >= 0) continue;
+        if (int s = StateIndex(static_cast<int>(i), layer.defaultState); s >= 0)
+            Enter(static_cast<int>(i), s, 0.0f);
         else
             Log::Warning("animator on ", gameObject().Path(), ": no default state '",
                          layer.defaultState, "'");
@@ -40,61 +45,209 @@ void Animator::Update() {
     Advance(_unscaledTime ? time().unscaledDeltaTime : time().deltaTime);
 }
 
+int Animator::StateIndex(int layer, std::string_view stateName) const {
+    if (layer < 0 || layer >= static_cast<int>(_controller.layers.size())) return -1;
+    const AnimatorLayer& l = _controller.layers[layer];
+    const AnimatorState* state = l.FindState(stateName);
+    return state ? static_cast<int>(state - l.states.data()) : -1;
+}
+
 bool Animator::Play(std::string_view stateName, int layer, float normalizedTime) {
-    const AnimatorState* state = nullptr;
-    if (layer >= 0 && layer < static_cast<int>(_controller.layers.size()))
-        state = _controller.layers[layer].FindState(stateName);
-    if (!state) {
+    const int index = StateIndex(layer, stateName);
+    if (index < 0) {
         Log::Warning("animator on ", gameObject().Path(), ": no state '", stateName, "' on layer ",
                      layer);
         return false;
     }
     if (_layers.size() < _controller.layers.size()) _layers.resize(_controller.layers.size());
-    const auto& states = _controller.layers[layer].states;
-    Enter(layer, static_cast<int>(state - states.data()), normalizedTime * state->clip.Duration());
+    const AnimatorState& state = _controller.layers[layer].states[index];
+    Enter(layer, index, normalizedTime * state.clip.Duration());
     return true;
 }
 
-void Animator::Enter(int layer, int stateIndex, float t) {
+bool Animator::CrossFade(std::string_view stateName, float duration, int layer) {
+    const int index = StateIndex(layer, stateName);
+    if (index < 0) {
+        Log::Warning("animator on ", gameObject().Path(), ": no state '", stateName, "' on layer ",
+                     layer);
+        return false;
+    }
+    if (_layers.size() < _controller.layers.size()) _layers.resize(_controller.layers.size());
+    Enter(layer, index, 0.0f, duration);
+    return true;
+}
+
+void Animator::Enter(int layer, int stateIndex, float t, float fadeDuration) {
     LayerPlayback& pb = _layers[layer];
+    // A fade needs a pose to leave; from an idle layer the new state starts at once.
+    if (fadeDuration > 0.0f && pb.stateIndex >= 0) {
+        pb.fadeFrom = std::move(pb.binding);
+        pb.fadeFromTime = pb.time;
+        pb.fadeFromSpeed = pb.state.speed;
+        pb.fadeFromDuration = pb.state.clip.Duration();
+        pb.fadeFromLoop = pb.state.clip.loop;
+        pb.fadeElapsed = 0.0f;
+        pb.fadeDuration = fadeDuration;
+    } else {
+        pb.fadeFrom = ClipBinding();
+        pb.fadeDuration = 0.0f;
+    }
     // Targets are resolved again on every entry: the hierarchy may have changed since.
     pb.stateIndex = stateIndex;
     pb.state = _controller.layers[layer].states[stateIndex];
     pb.binding = ClipBinding(pb.state.clip, gameObject());
     pb.time = t;
+    pb.elapsed = t;
     pb.firstStep = true;
     ++pb.entered;
-    // The pose is applied at once so the frame that starts a state never shows the old one.
-    pb.binding.Sample(t);
+    // The pose is applied at once so the frame that starts a state never shows the old one;
+    // a crossfade starts from the old pose instead.
+    if (pb.fadeDuration <= 0.0f) pb.binding.Sample(t);
 }
 
 void Animator::Advance(float dt) {
     for (std::size_t i = 0; i < _layers.size(); ++i) {
-        if (_layers[i].stateIndex < 0) continue;
         const int layer = static_cast<int>(i);
-        const int entered = _layers[i].entered;
-        const float duration = _layers[i].state.clip.Duration();
-        const bool loop = _layers[i].state.clip.loop;
-        const float from = _layers[i].time;
-        float to = from + dt * _layers[i].state.speed;
-        const bool first = _layers[i].firstStep;
-        _layers[i].firstStep = false;
+        if (_layers[i].stateIndex < 0) continue;
         // An event may start another state; the new state then owns the layer from its start.
-        bool same = true;
-        if (loop && duration > 0.0f) {
-            // Events of every lap crossed this frame fire, in order.
-            same = FireEvents(layer, entered, from, std::min(to, duration), first);
-            while (same && to >= duration) {
-                to -= duration;
-                same = FireEvents(layer, entered, 0.0f, std::min(to, duration), true);
+        if (!StepClip(layer, dt)) continue;
+        LayerPlayback& pb = _layers[i];
+        if (pb.fadeDuration > 0.0f) {
+            StepFade(pb, dt);
+            pb.fadeFrom.Sample(pb.fadeFromTime);
+            pb.binding.Sample(pb.time, std::min(1.0f, pb.fadeElapsed / pb.fadeDuration));
+            if (pb.fadeElapsed >= pb.fadeDuration) {
+                pb.fadeFrom = ClipBinding();
+                pb.fadeDuration = 0.0f;
             }
         } else {
-            to = std::min(to, duration);
-            if (to > from || first) same = FireEvents(layer, entered, from, to, first);
+            pb.binding.Sample(pb.time);
         }
-        if (!same) continue;
-        _layers[i].time = to;
-        _layers[i].binding.Sample(to);
+        // One transition per layer and frame, so a chain of them plays out frame by frame.
+        if (const AnimatorTransition* chosen = ChooseTransition(layer)) {
+            const AnimatorTransition transition = *chosen;  // Enter replaces the state it is in
+            for (const AnimatorCondition& c : transition.conditions)
+                if (const AnimatorParameter* p = _controller.FindParameter(c.parameter);
+                    p && p->type == AnimatorParameterType::Trigger)
+                    _parameters[c.parameter] = 0.0f;
+            Enter(layer, StateIndex(layer, transition.destination), 0.0f, transition.duration);
+        }
+    }
+}
+
+bool Animator::StepClip(int layer, float dt) {
+    LayerPlayback& pb = _layers[layer];
+    const int entered = pb.entered;
+    const float duration = pb.state.clip.Duration();
+    const bool loop = pb.state.clip.loop;
+    const float from = pb.time;
+    const float advance = dt * pb.state.speed;
+    float to = from + advance;
+    const bool first = pb.firstStep;
+    pb.firstStep = false;
+    bool same = true;
+    if (loop && duration > 0.0f && advance < 0.0f) {
+        // Played backwards a loop wraps from its start to its end; events fire going forward.
+        to = std::fmod(to, duration);
+        if (to < 0.0f) to += duration;
+    } else if (loop && duration > 0.0f) {
+        // Events of every lap crossed this frame fire, in order.
+        same = FireEvents(layer, entered, from, std::min(to, duration), first);
+        while (same && to >= duration) {
+            to -= duration;
+            same = FireEvents(layer, entered, 0.0f, std::min(to, duration), true);
+        }
+    } else {
+        to = std::clamp(to, 0.0f, duration);
+        if (to > from || first) same = FireEvents(layer, entered, from, to, first);
+    }
+    if (!same) return false;
+    _layers[layer].time = to;
+    _layers[layer].elapsed += advance;
+    return true;
+}
+
+void Animator::StepFade(LayerPlayback& pb, float dt) {
+    pb.fadeElapsed += dt;
+    pb.fadeFromTime += dt * pb.fadeFromSpeed;
+    if (pb.fadeFromLoop && pb.fadeFromDuration > 0.0f)
+        pb.fadeFromTime = std::fmod(pb.fadeFromTime, pb.fadeFromDuration);
+    else
+        pb.fadeFromTime = std::clamp(pb.fadeFromTime, 0.0f, pb.fadeFromDuration);
+}
+
+bool Animator::Holds(const AnimatorCondition& c) const {
+    auto it = _parameters.find(c.parameter);
+    if (it == _parameters.end()) return false;
+    const float v = it->second;
+    const AnimatorParameter* p = _controller.FindParameter(c.parameter);
+    const bool integer = p && p->type == AnimatorParameterType::Int;
+    switch (c.mode) {
+        case ConditionMode::If:
+            return v != 0.0f;
+        case ConditionMode::IfNot:
+            return v == 0.0f;
+        case ConditionMode::Greater:
+            return v > c.threshold;
+        case ConditionMode::Less:
+            return v < c.threshold;
+        case ConditionMode::Equals:
+            return integer ? std::lround(v) == std::lround(c.threshold) : v == c.threshold;
+        case ConditionMode::NotEqual:
+            return integer ? std::lround(v) != std::lround(c.threshold) : v != c.threshold;
+    }
+    return false;
+}
+
+const AnimatorTransition* Animator::ChooseTransition(int layer) const {
+    const LayerPlayback& pb = _layers[layer];
+    const float duration = pb.state.clip.Duration();
+    // An empty clip has played all of itself the moment it starts.
+    const float played = duration > 0.0f ? pb.elapsed / duration : 1.0f;
+    const auto ready = [&](const AnimatorTransition& t) {
+        if (t.conditions.empty() && !t.hasExitTime) return false;  // would fire every frame
+        if (t.hasExitTime && played < t.exitTime) return false;
+        if (StateIndex(layer, t.destination) < 0) return false;
+        for (const AnimatorCondition& c : t.conditions)
+            if (!Holds(c)) return false;
+        return true;
+    };
+    for (const AnimatorTransition& t : _controller.layers[layer].anyStateTransitions) {
+        if (!t.canTransitionToSelf && t.destination == pb.state.name) continue;
+        if (ready(t)) return &t;
+    }
+    for (const AnimatorTransition& t : pb.state.transitions)
+        if (ready(t)) return &t;
+    return nullptr;
+}
+
+void Animator::CheckTransitions() const {
+    const auto check = [&](const AnimatorTransition& t, int layer, std::string_view from) {
+        const auto warn = [&](auto&&... what) {
+            Log::Warning("animator on ", gameObject().Path(), ": transition from ", from, " to '",
+                         t.destination, "': ", what...);
+        };
+        if (StateIndex(layer, t.destination) < 0) warn("no such state");
+        if (t.conditions.empty() && !t.hasExitTime) warn("needs a condition or an exit time");
+        for (const AnimatorCondition& c : t.conditions) {
+            const AnimatorParameter* p = _controller.FindParameter(c.parameter);
+            if (!p) {
+                warn("no parameter '", c.parameter, "'");
+                continue;
+            }
+            const bool flag =
+                p->type == AnimatorParameterType::Bool || p->type == AnimatorParameterType::Trigger;
+            const bool flagMode = c.mode == ConditionMode::If || c.mode == ConditionMode::IfNot;
+            if (flag != flagMode) warn("parameter '", c.parameter, "' cannot be tested that way");
+        }
+    };
+    for (std::size_t i = 0; i < _controller.layers.size(); ++i) {
+        const AnimatorLayer& layer = _controller.layers[i];
+        for (const AnimatorTransition& t : layer.anyStateTransitions)
+            check(t, static_cast<int>(i), "any state");
+        for (const AnimatorState& s : layer.states)
+            for (const AnimatorTransition& t : s.transitions)
+                check(t, static_cast<int>(i), "'" + s.name + "'");
     }
 }
 
@@ -117,7 +270,8 @@ bool Animator::FireEvents(int layer, int entered, float from, float to, bool inc
                 called = true;
             }
         }
-        if (!called)
+        // Once per name: a looping clip would repeat the warning every lap.
+        if (!called && _warnedEvents.insert(e.function).second)
             Log::Warning("animator on ", gameObject().Path(), ": no operation '", e.function,
                          "' for the clip event");
         if (_layers[layer].entered != entered) return false;
@@ -150,6 +304,11 @@ float Animator::NormalizedTime(int layer) const {
 int Animator::StatesEntered(int layer) const {
     const LayerPlayback* pb = Layer(layer);
     return pb ? pb->entered : 0;
+}
+
+bool Animator::IsInTransition(int layer) const {
+    const LayerPlayback* pb = Layer(layer);
+    return pb && pb->fadeDuration > 0.0f;
 }
 
 float Animator::Parameter(std::string_view name, AnimatorParameterType expected) const {

@@ -9,16 +9,33 @@ void AnimatorParameter::Reflect(TypeBuilder<AnimatorParameter>& t) {
         .Field("defaultValue", &AnimatorParameter::defaultValue);
 }
 
+void AnimatorCondition::Reflect(TypeBuilder<AnimatorCondition>& t) {
+    t.Field("parameter", &AnimatorCondition::parameter)
+        .Field("mode", &AnimatorCondition::mode)
+        .Field("threshold", &AnimatorCondition::threshold);
+}
+
+void AnimatorTransition::Reflect(TypeBuilder<AnimatorTransition>& t) {
+    t.Field("destination", &AnimatorTransition::destination)
+        .Field("conditions", &AnimatorTransition::conditions)
+        .Field("hasExitTime", &AnimatorTransition::hasExitTime)
+        .Field("exitTime", &AnimatorTransition::exitTime)
+        .Field("duration", &AnimatorTransition::duration)
+        .Field("canTransitionToSelf", &AnimatorTransition::canTransitionToSelf);
+}
+
 void AnimatorState::Reflect(TypeBuilder<AnimatorState>& t) {
     t.Field("name", &AnimatorState::name)
         .Field("clip", &AnimatorState::clip)
-        .Field("speed", &AnimatorState::speed);
+        .Field("speed", &AnimatorState::speed)
+        .Field("transitions", &AnimatorState::transitions);
 }
 
 void AnimatorLayer::Reflect(TypeBuilder<AnimatorLayer>& t) {
     t.Field("name", &AnimatorLayer::name)
         .Field("defaultState", &AnimatorLayer::defaultState)
-        .Field("states", &AnimatorLayer::states);
+        .Field("states", &AnimatorLayer::states)
+        .Field("anyStateTransitions", &AnimatorLayer::anyStateTransitions);
 }
 
 void AnimatorController::Reflect(TypeBuilder<AnimatorController>& t) {

@@ -1,5 +1,5 @@
 // What an animator plays: named parameters and layers of named states, each state a clip
-// played at a speed. Transitions between states hang off the states as they are added.
+// played at a speed, with transitions between states taken when parameter conditions hold.
 #pragma once
 
 #include "engine/animation/AnimationClip.h"
@@ -23,11 +23,44 @@ struct AnimatorParameter {
     static void Reflect(TypeBuilder<AnimatorParameter>& t);
 };
 
+/// How a condition tests its parameter: bools and triggers use If/IfNot, numbers the rest.
+enum class ConditionMode { If, IfNot, Greater, Less, Equals, NotEqual };
+TETHER_ENUM(ConditionMode, {"If", 0}, {"IfNot", 1}, {"Greater", 2}, {"Less", 3}, {"Equals", 4},
+            {"NotEqual", 5})
+
+struct AnimatorCondition {
+    std::string parameter;
+    ConditionMode mode = ConditionMode::If;
+    /// Compared with float and int parameters (Greater and Less are strict).
+    float threshold = 0.0f;
+
+    static void Reflect(TypeBuilder<AnimatorCondition>& t);
+};
+
+struct AnimatorTransition {
+    /// Name of the state entered, on the same layer.
+    std::string destination;
+    /// All must hold; a transition without conditions needs an exit time.
+    std::vector<AnimatorCondition> conditions;
+    /// When set, the transition waits until the state has played `exitTime` of its clip.
+    bool hasExitTime = false;
+    /// Normalised time (1 = one full clip) from which an exit-time transition may be taken.
+    float exitTime = 1.0f;
+    /// Crossfade (s) from the pose of the state left to the pose of the state entered.
+    float duration = 0.0f;
+    /// For transitions from any state: whether it may restart the state it leads to.
+    bool canTransitionToSelf = false;
+
+    static void Reflect(TypeBuilder<AnimatorTransition>& t);
+};
+
 struct AnimatorState {
     std::string name;
     AnimationClip clip;
     /// Playback rate; 1 plays the clip at its own pace.
     float speed = 1.0f;
+    /// Checked in order after the transitions from any state; the first that holds is taken.
+    std::vector<AnimatorTransition> transitions;
 
     static void Reflect(TypeBuilder<AnimatorState>& t);
 };
@@ -37,6 +70,8 @@ struct AnimatorLayer {
     /// The state entered when the animator starts; empty leaves the layer idle until Play.
     std::string defaultState;
     std::vector<AnimatorState> states;
+    /// Checked before the current state's own transitions, whatever state plays.
+    std::vector<AnimatorTransition> anyStateTransitions;
 
     const AnimatorState* FindState(std::string_view stateName) const;
     static void Reflect(TypeBuilder<AnimatorLayer>& t);

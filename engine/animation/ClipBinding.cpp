@@ -6,6 +6,9 @@
 #include "engine/core/Reflect.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Color.h"
+#include "engine/math/MathUtil.h"
+
+#include <cmath>
 
 namespace tether {
 
@@ -60,40 +63,36 @@ ClipBinding::ClipBinding(const AnimationClip& clip, GameObject& root) {
     }
 }
 
-void ClipBinding::Sample(float time) const {
+void ClipBinding::Sample(float time, float weight) const {
+    const bool blend = weight < 1.0f;
     for (const Target& target : _targets) {
         float v = target.curve.curve.Evaluate(time);
         Transform* t = target.transform.Get();
         if (!t) continue;
         Vec3 p = t->localPosition();
         Vec3 s = t->localScale();
+        const auto mix = [&](float current) { return blend ? math::Lerp(current, v, weight) : v; };
         switch (target.curve.property) {
             case AnimatedProperty::PositionX:
-                p.x = v;
-                t->SetLocalPosition(p);
-                break;
             case AnimatedProperty::PositionY:
-                p.y = v;
+            case AnimatedProperty::PositionZ: {
+                int axis = static_cast<int>(target.curve.property) -
+                           static_cast<int>(AnimatedProperty::PositionX);
+                p[axis] = mix(p[axis]);
                 t->SetLocalPosition(p);
                 break;
-            case AnimatedProperty::PositionZ:
-                p.z = v;
-                t->SetLocalPosition(p);
-                break;
+            }
             case AnimatedProperty::ScaleX:
-                s.x = v;
-                t->SetLocalScale(s);
-                break;
             case AnimatedProperty::ScaleY:
-                s.y = v;
+            case AnimatedProperty::ScaleZ: {
+                int axis = static_cast<int>(target.curve.property) -
+                           static_cast<int>(AnimatedProperty::ScaleX);
+                s[axis] = mix(s[axis]);
                 t->SetLocalScale(s);
                 break;
-            case AnimatedProperty::ScaleZ:
-                s.z = v;
-                t->SetLocalScale(s);
-                break;
+            }
             case AnimatedProperty::Scale:
-                t->SetLocalScale(Vec3(v));
+                t->SetLocalScale(Vec3(mix(s.x), mix(s.y), mix(s.z)));
                 break;
             case AnimatedProperty::RotationX:
             case AnimatedProperty::RotationY:
@@ -101,7 +100,13 @@ void ClipBinding::Sample(float time) const {
                 Vec3 e = t->localEulerAngles();
                 int axis = static_cast<int>(target.curve.property) -
                            static_cast<int>(AnimatedProperty::RotationX);
-                e[axis] = v;
+                // Angles blend the short way round: 350 and 10 degrees are 20 apart.
+                if (blend) {
+                    float delta = std::remainder(v - e[axis], 360.0f);
+                    e[axis] += delta * weight;
+                } else {
+                    e[axis] = v;
+                }
                 t->SetLocalEulerAngles(e);
                 break;
             }
@@ -113,11 +118,12 @@ void ClipBinding::Sample(float time) const {
                     type->FieldAddress(*c, *static_cast<const FieldInfo*>(target.field));
                 if (!address) break;
                 if (target.channel < 0) {
-                    *static_cast<float*>(address) = v;
+                    float& f = *static_cast<float*>(address);
+                    f = mix(f);
                 } else {
                     Color& color = *static_cast<Color*>(address);
                     float* channels[] = {&color.r, &color.g, &color.b, &color.a};
-                    *channels[target.channel] = v;
+                    *channels[target.channel] = mix(*channels[target.channel]);
                 }
                 break;
             }

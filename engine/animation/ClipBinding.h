@@ -19,8 +19,9 @@ public:
     /// Resolves the clip's curves under `root`; unresolved curves are reported once and skipped.
     ClipBinding(const AnimationClip& clip, GameObject& root);
 
-    /// Writes every curve's value at clip time `t` (s) to its target.
-    void Sample(float t) const;
+    /// Writes every curve's value at clip time `t` (s) to its target; a `weight` below 1 moves
+    /// each target only that part of the way from its current value (crossfades).
+    void Sample(float t, float weight = 1.0f) const;
     /// Curves that found their target.
     std::size_t boundCount() const { return _targets.size(); }
 

@@ -28,10 +28,9 @@ namespace detail {
 Object* ResolveHandle(std::uint32_t slot, std::uint32_t generation);
 }
 
+/// T may be incomplete where a Ref<T> is declared; it must derive from Object where used.
 template <class T>
 class Ref {
-    static_assert(std::is_base_of_v<Object, T>, "Ref<T> needs T derived from Object");
-
 public:
     Ref() = default;
     Ref(std::nullptr_t) {}
@@ -49,6 +48,7 @@ public:
 
     /// The target, or null once it has been destroyed.
     T* Get() const {
+        static_assert(std::is_base_of_v<Object, T>, "Ref<T> needs T derived from Object");
         if (_generation == 0) return nullptr;
         return static_cast<T*>(detail::ResolveHandle(_slot, _generation));
     }

@@ -2,7 +2,7 @@
 
 #include "engine/data/ProjectFile.h"
 #include "engine/data/RefResolver.h"
-#include "engine/data/SpecReader.h"
+#include "engine/data/TreeReader.h"
 #include "engine/data/YamlRead.h"
 
 #include <map>
@@ -67,7 +67,7 @@ void ValidateContentFile(const ContentSource& content, const std::string& path,
             return;
         }
         case ContentKind::Scene: {
-            SpecReader reader(project, content, diag, cache);
+            TreeReader reader(project, content, diag, cache);
             auto roots = reader.ReadScene(*text, path);
             if (!roots) return;
             LinkParents(*roots);
@@ -75,10 +75,10 @@ void ValidateContentFile(const ContentSource& content, const std::string& path,
             return;
         }
         case ContentKind::Template: {
-            SpecReader reader(project, content, diag, cache);
+            TreeReader reader(project, content, diag, cache);
             auto root = reader.ReadTemplateText(*text, path);
             if (!root) return;
-            std::vector<ObjectSpec> roots{std::move(*root)};
+            std::vector<ObjectDesc> roots{std::move(*root)};
             LinkParents(roots);
             RefResolver(roots, Placement{nullptr, nullptr, true, {}}, diag).ResolveAll();
             return;

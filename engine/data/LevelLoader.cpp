@@ -54,7 +54,7 @@ bool LevelLoader::LoadSceneFile(const std::string& path) {
 bool LevelLoader::Replace(std::string_view text, const std::string& file) {
     DataErrors errors;
     Diagnostics diag(errors);
-    SpecReader reader(_engine.project(), *_content, diag, _cache);
+    TreeReader reader(_engine.project(), *_content, diag, _cache);
     auto roots = reader.ReadScene(text, file);
     if (!roots) {
         Refuse(errors);
@@ -79,7 +79,7 @@ std::optional<std::vector<GameObject*>> LevelLoader::AddSceneText(std::string_vi
                                                                   const std::string& fileName) {
     DataErrors errors;
     Diagnostics diag(errors);
-    SpecReader reader(_engine.project(), *_content, diag, _cache);
+    TreeReader reader(_engine.project(), *_content, diag, _cache);
     auto roots = reader.ReadScene(text, fileName);
     if (!roots) {
         Refuse(errors);
@@ -104,13 +104,13 @@ GameObject* LevelLoader::Instantiate(const std::string& templatePath, const Vec3
         Refuse({{templatePath, 1, 1, check.error}});
         return nullptr;
     }
-    SpecReader reader(_engine.project(), *_content, diag, _cache);
-    auto spec = reader.ReadTemplate(*check.path, Where{InternFileName(*check.path), 1, 1});
-    if (!spec) {
+    TreeReader reader(_engine.project(), *_content, diag, _cache);
+    auto desc = reader.ReadTemplate(*check.path, Where{InternFileName(*check.path), 1, 1});
+    if (!desc) {
         Refuse(errors);
         return nullptr;
     }
-    std::vector<ObjectSpec> roots{*spec};
+    std::vector<ObjectDesc> roots{*desc};
     LinkParents(roots);
     GameObject* parentObject = parent ? &parent->gameObject() : nullptr;
     RefResolver refs(roots, Placement{&_engine.scene(), parentObject, false, {}}, diag);

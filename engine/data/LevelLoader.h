@@ -6,7 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/data/ContentSource.h"
 #include "engine/data/DataError.h"
-#include "engine/data/SpecReader.h"
+#include "engine/data/TreeReader.h"
 
 #include <memory>
 #include <optional>
@@ -41,7 +41,7 @@ public:
     const std::optional<std::string>& pendingScene() const { return _pending; }
     const ContentSource& content() const { return *_content; }
     /// Forgets templates read so far (after content changed on disk).
-    void ClearCache() { _cache.specs.clear(); }
+    void ClearCache() { _cache.templates.clear(); }
 
 private:
     bool Replace(std::string_view text, const std::string& file);

@@ -13,7 +13,7 @@
 namespace tether::data {
 
 /// A reference by path: an object, or a component on it (by type, and index among those).
-struct RefSpec {
+struct PathRef {
     std::string path;
     const ComponentType* component = nullptr;  // null: the object, or the field's target type
     int index = 0;
@@ -32,8 +32,8 @@ struct LevelValue;
 struct FieldValue;
 using FieldValues = std::vector<FieldValue>;
 
-struct ListenerSpec {
-    RefSpec target;  // target.component null: the object itself
+struct ListenerDesc {
+    PathRef target;  // target.component null: the object itself
     const Callable* call = nullptr;
     bool passEventArgs = false;  // no fixed args: the event's own arguments
     std::vector<LevelValue> args;
@@ -45,10 +45,10 @@ struct LevelValue {
     Kind kind = Kind::Plain;
     const TypeDesc* type = nullptr;
     std::any plain;                       // Plain (enums already converted)
-    RefSpec ref;                          // Ref; an empty path is a null reference
+    PathRef ref;                          // Ref; an empty path is a null reference
     std::vector<LevelValue> items;        // List
     FieldValues fields;                   // Struct
-    std::vector<ListenerSpec> listeners;  // Event
+    std::vector<ListenerDesc> listeners;  // Event
     Where where;
 };
 

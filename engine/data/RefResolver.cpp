@@ -18,8 +18,8 @@ const Component* Prototype(const ComponentType& type) {
 }
 
 struct RefResolver::Place {
-    enum Kind { Root, Spec, Live, Outside } kind = Root;
-    const ObjectSpec* spec = nullptr;
+    enum Kind { Root, New, Live, Outside } kind = Root;
+    const ObjectDesc* desc = nullptr;
     GameObject* live = nullptr;
     std::string path;  // as far as it was followed, for messages
 };
@@ -42,18 +42,18 @@ bool RefResolver::ResolveAll() {
     return _ok;
 }
 
-const Target* RefResolver::Find(const RefSpec& ref) const {
+const Target* RefResolver::Find(const PathRef& ref) const {
     auto it = _targets.find(&ref);
     return it == _targets.end() ? nullptr : &it->second;
 }
 
-void RefResolver::Walk(const ObjectSpec& o) {
+void RefResolver::Walk(const ObjectDesc& o) {
     for (auto& c : o.components)
         for (auto& [field, value] : c.fields) WalkValue(o, value);
     for (auto& child : o.children) Walk(child);
 }
 
-void RefResolver::WalkValue(const ObjectSpec& holder, const LevelValue& v) {
+void RefResolver::WalkValue(const ObjectDesc& holder, const LevelValue& v) {
     switch (v.kind) {
         case LevelValue::Kind::Plain:
             break;
@@ -75,12 +75,12 @@ void RefResolver::WalkValue(const ObjectSpec& holder, const LevelValue& v) {
     }
 }
 
-bool RefResolver::FindPlace(const ObjectSpec& holder, const RefSpec& ref, Place& at) {
+bool RefResolver::FindPlace(const ObjectDesc& holder, const PathRef& ref, Place& at) {
     const bool absolute = ref.path.front() == '/';
     if (absolute)
         at = {_placement.surroundingsUnknown ? Place::Outside : Place::Root, nullptr, nullptr, ""};
     else
-        at = {Place::Spec, &holder, nullptr, holder.name};
+        at = {Place::New, &holder, nullptr, holder.name};
     auto fail = [&](const std::string& why, const std::vector<std::string>& names,
                     const std::string& seg) {
         _diag.Error(ref.where,
@@ -94,9 +94,9 @@ bool RefResolver::FindPlace(const ObjectSpec& holder, const RefSpec& ref, Place&
             switch (at.kind) {
                 case Place::Root:
                     return fail("it climbs above the scene's root", {}, seg);
-                case Place::Spec:
-                    if (at.spec->parent)
-                        at = {Place::Spec, at.spec->parent, nullptr, at.path + "/.."};
+                case Place::New:
+                    if (at.desc->parent)
+                        at = {Place::New, at.desc->parent, nullptr, at.path + "/.."};
                     else if (_placement.surroundingsUnknown)
                         at.kind = Place::Outside;
                     else if (_placement.parent)
@@ -129,11 +129,16 @@ bool RefResolver::FindPlace(const ObjectSpec& holder, const RefSpec& ref, Place&
                 }
             }
         };
+        // Objects written in files must be named apart to be found by path; live ones, made
+        // by play, are taken first come.
+        int written = 0;
         auto tryNewRoots = [&] {
             for (auto& r : _roots) {
                 names.push_back(r.name);
-                if (!found && r.name == seg) {
-                    next = {Place::Spec, &r, nullptr, at.path + "/" + seg};
+                if (r.name != seg) continue;
+                ++written;
+                if (!found) {
+                    next = {Place::New, &r, nullptr, at.path + "/" + seg};
                     found = true;
                 }
             }
@@ -153,11 +158,13 @@ bool RefResolver::FindPlace(const ObjectSpec& holder, const RefSpec& ref, Place&
                     }
                 if (!_placement.parent) tryNewRoots();
                 break;
-            case Place::Spec:
-                for (auto& c : at.spec->children) {
+            case Place::New:
+                for (auto& c : at.desc->children) {
                     names.push_back(c.name);
-                    if (!found && c.name == seg) {
-                        next = {Place::Spec, &c, nullptr, at.path + "/" + seg};
+                    if (c.name != seg) continue;
+                    ++written;
+                    if (!found) {
+                        next = {Place::New, &c, nullptr, at.path + "/" + seg};
                         found = true;
                     }
                 }
@@ -169,6 +176,13 @@ bool RefResolver::FindPlace(const ObjectSpec& holder, const RefSpec& ref, Place&
             case Place::Outside:
                 break;
         }
+        if (written > 1) {
+            _diag.Error(ref.where,
+                        "ambiguous reference \"" + ref.path + "\": " + std::to_string(written) +
+                            " objects are named \"" + seg + "\" under \"" +
+                            (at.kind == Place::Root ? "/" : at.path) + "\"; name them apart");
+            return false;
+        }
         if (!found)
             return fail("no object \"" + seg + "\" under \"" +
                             (at.kind == Place::Root ? "/" : at.path) + "\"",
@@ -178,11 +192,11 @@ bool RefResolver::FindPlace(const ObjectSpec& holder, const RefSpec& ref, Place&
     return true;
 }
 
-bool RefResolver::PickComponent(const Place& at, const RefSpec& ref, const TypeDesc* fieldType,
+bool RefResolver::PickComponent(const Place& at, const PathRef& ref, const TypeDesc* fieldType,
                                 Target& out) {
     const bool wantsObject = fieldType ? fieldType->refToObject : ref.component == nullptr;
-    if (at.kind == Place::Spec)
-        out.spec = at.spec;
+    if (at.kind == Place::New)
+        out.desc = at.desc;
     else
         out.live = at.live;
     if (wantsObject) return true;
@@ -191,15 +205,15 @@ bool RefResolver::PickComponent(const Place& at, const RefSpec& ref, const TypeD
                (!fieldType || fieldType->accepts(const_cast<Component*>(&c)));
     };
     int seen = 0;
-    if (at.kind == Place::Spec) {
+    if (at.kind == Place::New) {
         const ComponentType* transformType = TypeRegistry::Instance().Find(typeid(Transform));
         if (const Component* p = transformType ? Prototype(*transformType) : nullptr;
             p && fits(*p) && seen++ == ref.index) {
             out.component = Target::kTransform;
             return true;
         }
-        for (std::size_t i = 0; i < at.spec->components.size(); ++i) {
-            const Component* p = Prototype(*at.spec->components[i].type);
+        for (std::size_t i = 0; i < at.desc->components.size(); ++i) {
+            const Component* p = Prototype(*at.desc->components[i].type);
             if (p && fits(*p) && seen++ == ref.index) {
                 out.component = static_cast<int>(i);
                 return true;
@@ -215,7 +229,7 @@ bool RefResolver::PickComponent(const Place& at, const RefSpec& ref, const TypeD
     std::string wanted = ref.component ? ref.component->name
                          : fieldType   ? TypeLabel(*fieldType)
                                        : "component";
-    std::string where = at.kind == Place::Spec ? at.spec->name : at.live->Path();
+    std::string where = at.kind == Place::New ? at.desc->name : at.live->Path();
     _diag.Error(
         ref.where,
         "unresolved reference \"" + ref.path + "\": \"" + where + "\" has no " + wanted +
@@ -225,7 +239,7 @@ bool RefResolver::PickComponent(const Place& at, const RefSpec& ref, const TypeD
     return false;
 }
 
-bool RefResolver::Resolve(const ObjectSpec& holder, const RefSpec& ref, const TypeDesc* fieldType) {
+bool RefResolver::Resolve(const ObjectDesc& holder, const PathRef& ref, const TypeDesc* fieldType) {
     Target t;
     if (ref.path.empty()) {
         t.null = true;

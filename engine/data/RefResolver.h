@@ -3,7 +3,7 @@
 #pragma once
 
 #include "engine/core/Scene.h"
-#include "engine/data/ObjectSpec.h"
+#include "engine/data/ObjectDesc.h"
 #include "engine/data/YamlRead.h"
 
 #include <functional>
@@ -24,7 +24,7 @@ struct Placement {
 struct Target {
     static constexpr int kObject = -1;
     static constexpr int kTransform = -2;
-    const ObjectSpec* spec = nullptr;  // an object of the new tree ...
+    const ObjectDesc* desc = nullptr;  // an object of the new tree ...
     int component = kObject;           // ... and one of its components, or the object
     Object* live = nullptr;            // or a live object or component
     bool null = false;                 // an empty reference
@@ -33,26 +33,26 @@ struct Target {
 
 class RefResolver {
 public:
-    RefResolver(const std::vector<ObjectSpec>& roots, Placement placement, Diagnostics& diag)
+    RefResolver(const std::vector<ObjectDesc>& roots, Placement placement, Diagnostics& diag)
         : _roots(roots), _placement(std::move(placement)), _diag(diag) {}
 
     /// Resolves everything below the roots; false (with errors) when anything is unresolved.
     bool ResolveAll();
-    const Target* Find(const RefSpec& ref) const;
+    const Target* Find(const PathRef& ref) const;
 
 private:
     struct Place;
-    void Walk(const ObjectSpec& o);
-    void WalkValue(const ObjectSpec& holder, const LevelValue& v);
-    bool Resolve(const ObjectSpec& holder, const RefSpec& ref, const TypeDesc* fieldType);
-    bool FindPlace(const ObjectSpec& holder, const RefSpec& ref, Place& out);
-    bool PickComponent(const Place& place, const RefSpec& ref, const TypeDesc* fieldType,
+    void Walk(const ObjectDesc& o);
+    void WalkValue(const ObjectDesc& holder, const LevelValue& v);
+    bool Resolve(const ObjectDesc& holder, const PathRef& ref, const TypeDesc* fieldType);
+    bool FindPlace(const ObjectDesc& holder, const PathRef& ref, Place& out);
+    bool PickComponent(const Place& place, const PathRef& ref, const TypeDesc* fieldType,
                        Target& out);
 
-    const std::vector<ObjectSpec>& _roots;
+    const std::vector<ObjectDesc>& _roots;
     Placement _placement;
     Diagnostics& _diag;
-    std::unordered_map<const RefSpec*, Target> _targets;
+    std::unordered_map<const PathRef*, Target> _targets;
     bool _ok = true;
 };
 

@@ -6,7 +6,7 @@
 namespace tether::data {
 
 std::vector<GameObject*> SceneBuilder::Build(
-    const std::vector<ObjectSpec>& roots, Transform* parent,
+    const std::vector<ObjectDesc>& roots, Transform* parent,
     const std::function<void(const std::vector<GameObject*>&)>& beforeWake) {
     std::vector<GameObject*> made;
     Scene::Build build(_scene);
@@ -17,50 +17,50 @@ std::vector<GameObject*> SceneBuilder::Build(
     return made;
 }
 
-GameObject& SceneBuilder::Create(const ObjectSpec& spec, Transform* parent) {
-    GameObject& go = _scene.CreateObject(spec.name, parent);
-    go.SetTag(spec.tag);
-    go.SetLayer(spec.layer);
+GameObject& SceneBuilder::Create(const ObjectDesc& desc, Transform* parent) {
+    GameObject& go = _scene.CreateObject(desc.name, parent);
+    go.SetTag(desc.tag);
+    go.SetLayer(desc.layer);
     Transform& t = go.transform();
-    t.SetLocalPosition(spec.position);
-    t.SetLocalRotation(spec.rotation);
-    t.SetLocalScale(spec.scale);
-    Made& m = _made[&spec];
+    t.SetLocalPosition(desc.position);
+    t.SetLocalRotation(desc.rotation);
+    t.SetLocalScale(desc.scale);
+    Made& m = _made[&desc];
     m.object = &go;
-    for (auto& c : spec.components) {
+    for (auto& c : desc.components) {
         Component& comp = go.AddComponent(c.type->create());
         m.components.push_back(&comp);
     }
-    for (auto& child : spec.children) Create(child, &t);
+    for (auto& child : desc.children) Create(child, &t);
     return go;
 }
 
-void SceneBuilder::SetFields(const ObjectSpec& spec) {
-    Made& m = _made[&spec];
-    for (std::size_t i = 0; i < spec.components.size(); ++i) {
-        const ComponentSpec& c = spec.components[i];
+void SceneBuilder::SetFields(const ObjectDesc& desc) {
+    Made& m = _made[&desc];
+    for (std::size_t i = 0; i < desc.components.size(); ++i) {
+        const ComponentDesc& c = desc.components[i];
         Component& comp = *m.components[i];
         for (auto& [field, value] : c.fields)
             if (void* address = c.type->FieldAddress(comp, *field))
                 Apply(*field->type, address, value);
     }
-    for (auto& child : spec.children) SetFields(child);
+    for (auto& child : desc.children) SetFields(child);
 }
 
-void SceneBuilder::Activate(const ObjectSpec& spec) {
-    Made& m = _made[&spec];
-    for (std::size_t i = 0; i < spec.components.size(); ++i)
-        if (!spec.components[i].enabled) m.components[i]->SetEnabled(false);
-    for (auto& child : spec.children) Activate(child);
-    if (spec.persistent && !spec.parent) m.object->SetPersistent(true);
-    if (!spec.active) m.object->SetActive(false);
+void SceneBuilder::Activate(const ObjectDesc& desc) {
+    Made& m = _made[&desc];
+    for (std::size_t i = 0; i < desc.components.size(); ++i)
+        if (!desc.components[i].enabled) m.components[i]->SetEnabled(false);
+    for (auto& child : desc.children) Activate(child);
+    if (desc.persistent && !desc.parent) m.object->SetPersistent(true);
+    if (!desc.active) m.object->SetActive(false);
 }
 
-Object* SceneBuilder::Resolve(const RefSpec& ref) const {
+Object* SceneBuilder::Resolve(const PathRef& ref) const {
     const Target* t = _refs.Find(ref);
     if (!t || t->null || t->unknown) return nullptr;
     if (t->live) return t->live;
-    auto it = _made.find(t->spec);
+    auto it = _made.find(t->desc);
     if (it == _made.end()) return nullptr;
     const Made& m = it->second;
     if (t->component == Target::kObject) return m.object;
@@ -93,7 +93,7 @@ void SceneBuilder::Apply(const TypeDesc& type, void* address, const LevelValue& 
     }
 }
 
-void SceneBuilder::Wire(WiredEventBase& event, const ListenerSpec& listener) {
+void SceneBuilder::Wire(WiredEventBase& event, const ListenerDesc& listener) {
     struct Arg {
         std::any value;
         const TypeDesc* refType = nullptr;

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "engine/core/Scene.h"
-#include "engine/data/ObjectSpec.h"
+#include "engine/data/ObjectDesc.h"
 #include "engine/data/RefResolver.h"
 
 #include <functional>
@@ -20,16 +20,16 @@ public:
     /// Creates the roots (under `parent`, or at the scene's root) and returns them;
     /// `beforeWake` runs on the new roots before any component wakes.
     std::vector<GameObject*> Build(
-        const std::vector<ObjectSpec>& roots, Transform* parent,
+        const std::vector<ObjectDesc>& roots, Transform* parent,
         const std::function<void(const std::vector<GameObject*>&)>& beforeWake = {});
 
 private:
-    GameObject& Create(const ObjectSpec& spec, Transform* parent);
-    void SetFields(const ObjectSpec& spec);
-    void Activate(const ObjectSpec& spec);
+    GameObject& Create(const ObjectDesc& desc, Transform* parent);
+    void SetFields(const ObjectDesc& desc);
+    void Activate(const ObjectDesc& desc);
     void Apply(const TypeDesc& type, void* address, const LevelValue& value);
-    void Wire(WiredEventBase& event, const ListenerSpec& listener);
-    Object* Resolve(const RefSpec& ref) const;
+    void Wire(WiredEventBase& event, const ListenerDesc& listener);
+    Object* Resolve(const PathRef& ref) const;
 
     struct Made {
         GameObject* object;
@@ -37,7 +37,7 @@ private:
     };
     Scene& _scene;
     const RefResolver& _refs;
-    std::unordered_map<const ObjectSpec*, Made> _made;
+    std::unordered_map<const ObjectDesc*, Made> _made;
 };
 
 }  // namespace tether::data

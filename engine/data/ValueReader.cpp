@@ -379,10 +379,10 @@ std::optional<LevelValue> ValueReader::ReadRef(const TypeDesc& type, const YAML:
     return v;
 }
 
-std::optional<std::vector<ListenerSpec>> ValueReader::ReadListeners(const TypeDesc& type,
+std::optional<std::vector<ListenerDesc>> ValueReader::ReadListeners(const TypeDesc& type,
                                                                     const YAML::Node& node,
                                                                     const Where& where, int depth) {
-    std::vector<ListenerSpec> out;
+    std::vector<ListenerDesc> out;
     if (node.IsNull()) return out;
     if (!node.IsSequence()) {
         Expected(where, "a list of listeners {target, component, call, args}", node);
@@ -400,12 +400,12 @@ std::optional<std::vector<ListenerSpec>> ValueReader::ReadListeners(const TypeDe
     return out;
 }
 
-std::optional<ListenerSpec> ValueReader::ReadListener(const TypeDesc& event, const YAML::Node& node,
+std::optional<ListenerDesc> ValueReader::ReadListener(const TypeDesc& event, const YAML::Node& node,
                                                       const Where& where, int depth) {
     if (!_diag.CountNode(where)) return std::nullopt;
     auto entries = ReadMap(node, where.file, where, _diag, "a listener");
     if (!entries) return std::nullopt;
-    ListenerSpec l;
+    ListenerDesc l;
     l.where = where;
     l.target.where = where;
     const MapEntry* call = nullptr;

@@ -38,10 +38,10 @@ private:
                                       const Where& where);
     std::optional<LevelValue> ReadRef(const TypeDesc& type, const YAML::Node& node,
                                       const Where& where);
-    std::optional<std::vector<ListenerSpec>> ReadListeners(const TypeDesc& type,
+    std::optional<std::vector<ListenerDesc>> ReadListeners(const TypeDesc& type,
                                                            const YAML::Node& node,
                                                            const Where& where, int depth);
-    std::optional<ListenerSpec> ReadListener(const TypeDesc& event, const YAML::Node& node,
+    std::optional<ListenerDesc> ReadListener(const TypeDesc& event, const YAML::Node& node,
                                              const Where& where, int depth);
     std::optional<std::string> ReadContentPath(const YAML::Node& node, const Where& where,
                                                bool isTemplate);

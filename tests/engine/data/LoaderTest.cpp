@@ -212,6 +212,36 @@ objects:
                                                  "Lamp.Hit(Left)"}));
 }
 
+// A template may be a variant of another; overrides reach the n-th component of a type.
+TEST_F(LoaderTest, TemplateVariantsAndIndexedOverrides) {
+    const std::map<std::string, std::string> files{
+        {"templates/base.yaml",
+         "name: Base\ncomponents: [{type: Target, _count: 1}, {type: Target, _count: 2}]\n"},
+        {"templates/variant.yaml", R"(
+kind: template
+template: templates/base.yaml
+name: Variant
+overrides:
+  - {component: Target, index: 1, _count: 5, enabled: false}
+components: [{type: Probe}]
+)"}};
+    auto r =
+        Load("objects:\n  - template: templates/variant.yaml\n  - template: templates/base.yaml\n",
+             files);
+    ASSERT_TRUE(r.ok()) << r.ErrorText();
+    std::vector<Target*> variant, base;
+    scene().FindByPath("/Variant")->GetComponents(variant);
+    scene().FindByPath("/Base")->GetComponents(base);
+    ASSERT_EQ(variant.size(), 2u);
+    EXPECT_EQ(variant[0]->_count, 1);
+    EXPECT_EQ(variant[1]->_count, 5);
+    EXPECT_FALSE(variant[1]->enabled());
+    EXPECT_NE(scene().FindByPath("/Variant")->GetComponent<Probe>(), nullptr);
+    ASSERT_EQ(base.size(), 2u);
+    EXPECT_EQ(base[1]->_count, 2);  // the variant's override leaves the base alone
+    EXPECT_TRUE(base[1]->enabled());
+}
+
 TEST_F(LoaderTest, ListenersSkipDestroyedTargetsAndArguments) {
     auto r = Load(R"(
 objects:

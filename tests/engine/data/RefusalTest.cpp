@@ -159,6 +159,12 @@ INSTANTIATE_TEST_SUITE_P(
                 "<text>:5:17",
                 "unresolved reference \"/Bal\": no object \"Bal\" under \"/\" (did you mean "
                 "\"Ball\"?)"},
+        Refusal{"ambiguous path",
+                "objects:\n  - name: Ball\n  - name: Ball\n  - components:\n      - type: Target\n "
+                "       _other: /Ball\n",
+                {},
+                "<text>:6:17",
+                "ambiguous reference \"/Ball\": 2 objects are named \"Ball\" under \"/\""},
         Refusal{"missing component",
                 "objects:\n  - name: Ball\n  - components:\n      - type: Target\n        "
                 "_probeRef: /Ball\n",

@@ -1,0 +1,270 @@
+// The first level played headless through the shipped content and the real frame loop: a
+// scripted stick launches the ball, and launches carry the player to the finish.
+#include "app/Host.h"
+#include "app/InputScript.h"
+#include "app/Report.h"
+
+#include "engine/core/Transform.h"
+#include "engine/physics/Rigidbody.h"
+#include "game/gameplay/camera/CameraMovement.h"
+#include "game/gameplay/creatures/HealthComponent.h"
+#include "game/gameplay/player/BallFlyManager.h"
+#include "game/gameplay/player/MoveComponent.h"
+#include "game/gameplay/player/Player.h"
+#include "game/gameplay/player/PlayerDashManager.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <unistd.h>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+
+namespace tether::app {
+namespace {
+
+constexpr float kDt = 1.0f / 60.0f;
+
+// What one frame of play looked like, read after the frame.
+struct Sample {
+    Vec3 player, ball, ballVelocity;
+    bool flying = false, dashing = false, preparing = false, running = false,
+         invincible = false;
+};
+
+class ScriptedLaunchTest : public ::testing::Test {
+protected:
+    ScriptedLaunchTest()
+        : dir(std::filesystem::temp_directory_path() /
+              ("tether_launch_" + std::to_string(::getpid()))) {
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+    }
+    ~ScriptedLaunchTest() override {
+        host.engine.reset();
+        std::filesystem::remove_all(dir);
+    }
+
+    /// Starts the game headless from the entry scene, as the command line does.
+    void Start(const std::string& script) {
+        const char* content = std::getenv("TETHER_CONTENT");
+        host.contentDir = content ? content : "content";
+        host.options.headless = true;
+        host.options.prefs = dir.string();
+        ASSERT_TRUE(SetupHost(host) && StartFirstScene(host)) << "the game did not start";
+        std::vector<std::string> errors;
+        input = InputScript::Parse(script, "launch.yaml", errors);
+        ASSERT_TRUE(input.has_value()) << (errors.empty() ? "" : errors.front());
+    }
+    /// Runs the frames up to `last` (counted from 1, as the script counts them) and records
+    /// each one once the level's player exists.
+    void RunTo(int last) {
+        while (frame < last) {
+            ++frame;
+            input->BeforeFrame(*host.engine);
+            host.engine->Frame(kDt);
+            Record();
+        }
+    }
+    void Record() {
+        game::Player* player = game::Player::Instance();
+        auto* fly = host.engine->scene().FindObjectOfType<game::BallFlyManager>();
+        auto* dash = game::PlayerDashManager::Instance();
+        auto* move = game::MoveComponent::Instance();
+        if (!player || !fly || !dash || !move) return;
+        Sample s;
+        s.player = player->transform().position();
+        s.ball = fly->transform().position();
+        s.ballVelocity = fly->GetComponent<Rigidbody>()->velocity();
+        s.flying = fly->IsFlying();
+        s.dashing = dash->IsInDash();
+        s.preparing = dash->IsPreparing();
+        s.running = move->IsMovementEnabled();
+        s.invincible = player->Health() && player->Health()->Invincible().IsLocked();
+        samples[frame] = s;
+    }
+    /// The first recorded frame in [from, to] where `test` holds; 0 when there is none.
+    template <typename Test>
+    int FirstFrame(int from, int to, Test test) const {
+        for (int f = from; f <= to; ++f) {
+            auto it = samples.find(f);
+            if (it != samples.end() && test(it->second)) return f;
+        }
+        return 0;
+    }
+    const Sample& At(int f) { return samples.at(f); }
+    nlohmann::json Report() { return MakeReport(*host.engine, HostReport(host)); }
+
+    std::filesystem::path dir;
+    Host host;
+    std::optional<InputScript> input;
+    int frame = 0;
+    std::map<int, Sample> samples;
+};
+
+float Horizontal(Vec3 v) {
+    return glm::length(Vec2(v.x, v.z));
+}
+
+// The game scene arrives after the 1.5 s loading screen (frame 90 at 60 fps); the ball rests
+// 2 m ahead (+z) of the player, so pulling the stick back (-z) is pulling away from it.
+TEST_F(ScriptedLaunchTest, PullingAwayAndLettingGoLaunchesTheBallAndRunningReturns) {
+    Start(R"(
+- {frame: 120, click: StartButton}
+- {frame: 130, stick: [0, -1]}
+- {frame: 175, release: true}
+- {frame: 330, stick: [1, 0]}
+)");
+    RunTo(115);
+    // The menu view: low and close behind the character.
+    game::CameraMovement* camera = game::CameraMovement::Instance();
+    ASSERT_NE(camera, nullptr);
+    ASSERT_FALSE(samples.empty()) << "no player in the first level";
+    const Vec3 menuOffset = camera->transform().position() - At(115).player;
+    EXPECT_LT(menuOffset.y, 6.0f);
+    EXPECT_LT(menuOffset.z, 0.0f);
+    EXPECT_EQ(Report()["screenState"], "Start");
+
+    RunTo(174);
+    EXPECT_EQ(Report()["screenState"], "ActionPhase");
+    const Sample pulled = At(174);
+    EXPECT_NEAR(pulled.ball.z - pulled.player.z, 4.0f, 0.05f) << "held back on the leash";
+    EXPECT_FALSE(pulled.flying || pulled.dashing || pulled.preparing);
+
+    RunTo(420);
+    // The release throws the character at the ball, and reaching it is the dash's strike.
+    const int thrown = FirstFrame(175, 420, [](const Sample& s) { return s.preparing; });
+    const int dashed = FirstFrame(175, 420, [](const Sample& s) { return s.dashing; });
+    const int flew = FirstFrame(175, 420, [](const Sample& s) { return s.flying; });
+    ASSERT_EQ(thrown, 175);
+    ASSERT_GT(dashed, thrown);
+    EXPECT_LT(dashed - thrown, 30) << "reached the ball within the preparation time";
+    EXPECT_EQ(flew, dashed) << "the strike launches the ball in the same frame";
+    EXPECT_TRUE(At(dashed).invincible);
+    EXPECT_GT(Horizontal(At(flew + 1).ballVelocity), 15.0f);
+    EXPECT_GT(At(flew + 1).ballVelocity.z, 0.0f) << "away from the character";
+
+    // The dash ends shortly after the strike; running returns while the ball still flies.
+    const int dashOver = FirstFrame(dashed, 420, [](const Sample& s) { return !s.dashing; });
+    const int runs = FirstFrame(dashed, 420, [](const Sample& s) { return s.running; });
+    ASSERT_GT(dashOver, 0);
+    ASSERT_GT(runs, dashOver);
+    EXPECT_LT((runs - dashed) * kDt, 1.0f);
+    EXPECT_TRUE(At(runs).flying);
+    EXPECT_FALSE(At(runs).invincible);
+
+    // The flight dies down by itself: the ball travelled well down the field and rests.
+    const int landed = FirstFrame(flew, 420, [](const Sample& s) { return !s.flying; });
+    ASSERT_GT(landed, 0) << "the flight never ended";
+    EXPECT_GE((landed - flew) * kDt, 2.0f - kDt);
+    EXPECT_LT((landed - flew) * kDt, 4.0f);
+    EXPECT_GT(At(landed).ball.z - pulled.ball.z, 8.0f);
+    EXPECT_LT(Horizontal(At(landed).ballVelocity), 0.01f);
+    // The character was thrown after the ball and is on its leash.
+    EXPECT_GT(At(landed).player.z - pulled.player.z, 6.0f);
+    EXPECT_LE(Horizontal(At(landed).ball - At(landed).player), 4.0f + 0.05f);
+
+    // The camera has glided into the action view: high above and behind the character.
+    ASSERT_TRUE(camera->IsCameraReady());
+    const Vec3 actionOffset = camera->transform().position() - At(landed).player;
+    EXPECT_GT(actionOffset.y, 10.0f);
+    EXPECT_LT(actionOffset.z, -4.0f);
+
+    // And the stick steers again.
+    RunTo(345);
+    EXPECT_GT(At(345).player.x - At(329).player.x, 1.0f);
+}
+
+TEST_F(ScriptedLaunchTest, ADashIntoTheStillFlyingBallEndsToo) {
+    // The second release comes while the first flight is still dying down: the dash cannot
+    // launch the ball again, yet it must end and give the stick back.
+    Start(R"(
+- {frame: 120, click: StartButton}
+- {frame: 130, stick: [0, -1]}
+- {frame: 175, release: true}
+- {frame: 262, stick: [0, -1]}
+- {frame: 275, release: true}
+)");
+    RunTo(420);
+    const int dashed = FirstFrame(276, 420, [](const Sample& s) { return s.dashing; });
+    ASSERT_GT(dashed, 0) << "the second throw did not reach the ball";
+    EXPECT_TRUE(At(dashed - 1).flying) << "the first flight had ended before the strike";
+    const int runs = FirstFrame(dashed, 420, [](const Sample& s) { return s.running; });
+    ASSERT_GT(runs, 0) << "the dash never ended";
+    EXPECT_FALSE(At(runs).dashing);
+    EXPECT_FALSE(At(runs).invincible);
+}
+
+TEST_F(ScriptedLaunchTest, TwoLaunchesAndAShortRunReachTheFinish) {
+    Start(R"(
+- {frame: 120, click: StartButton}
+- {frame: 130, stick: [0, -1]}
+- {frame: 175, release: true}
+- {frame: 300, stick: [0, -1]}
+- {frame: 320, release: true}
+- {frame: 440, stick: [0, 1]}
+)");
+    RunTo(430);
+    EXPECT_EQ(Report()["screenState"], "ActionPhase") << "won before reaching the pad";
+    RunTo(600);
+    nlohmann::json report = Report();
+    EXPECT_EQ(report["screenState"], "Finish");
+    EXPECT_EQ(report["levelNumber"], 1);
+    EXPECT_EQ(report["coins"], 25);
+    EXPECT_EQ(report["analyticsEvents"], 1) << "the win is reported once";
+    EXPECT_EQ(input->failures(), 0);
+}
+
+TEST_F(ScriptedLaunchTest, TheNextLevelOpensAtItsOwnMenuViewAndFollowsItsOwnPlayer) {
+    // Each level brings its camera with its player: after the win, the next level's view
+    // rests behind its own player again instead of where the last one stopped following.
+    Start(R"(
+- {frame: 120, click: StartButton}
+- {frame: 130, stick: [0, -1]}
+- {frame: 175, release: true}
+- {frame: 300, stick: [0, -1]}
+- {frame: 320, release: true}
+- {frame: 440, stick: [0, 1]}
+- {frame: 600, release: true}
+- {frame: 620, click: ContinueButton}
+- {frame: 660, click: StartButton}
+- {frame: 670, stick: [1, 0]}
+)");
+    RunTo(600);
+    ASSERT_EQ(Report()["screenState"], "Finish");
+    const Vec3 lastView = game::CameraMovement::Instance()->transform().position();
+
+    RunTo(650);
+    EXPECT_EQ(Report()["levelNumber"], 1);
+    EXPECT_EQ(Report()["screenState"], "Start");
+    game::CameraMovement* camera = game::CameraMovement::Instance();
+    ASSERT_NE(camera, nullptr);
+    const Vec3 player = game::Player::Instance()->transform().position();
+    const Vec3 menuOffset = camera->transform().position() - player;
+    EXPECT_LT(menuOffset.y, 6.0f);
+    EXPECT_LT(menuOffset.z, 0.0f);
+    EXPECT_GT(glm::length(camera->transform().position() - lastView), 5.0f);
+
+    RunTo(760);
+    ASSERT_TRUE(camera->IsCameraReady());
+    const Vec3 moved = game::Player::Instance()->transform().position();
+    EXPECT_GT(moved.x - player.x, 1.0f) << "the stick steers the new player";
+    const Vec3 actionOffset = camera->transform().position() - moved;
+    EXPECT_GT(actionOffset.y, 10.0f);
+    EXPECT_NEAR(actionOffset.x, 0.0f, 1.0f) << "the view follows the new player sideways";
+}
+
+}  // namespace
+}  // namespace tether::app
+namespace tether::app { namespace {
+TEST_F(ScriptedLaunchTest, DiagWall) {
+    Start(R"(
+- {frame: 120, click: StartButton}
+- {frame: 130, stick: [1, 0.5]}
+- {frame: 175, release: true}
+)");
+    RunTo(330);
+    for (int f = 170; f <= 330; f += 5) { const Sample& s = At(f); printf("%d b(%.2f %.2f %.2f) v(%.2f %.2f %.2f) p(%.2f %.2f) fly %d\n", f, s.ball.x, s.ball.y, s.ball.z, s.ballVelocity.x, s.ballVelocity.y, s.ballVelocity.z, s.player.x, s.player.z, s.flying); }
+}
+}}
