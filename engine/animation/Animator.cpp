@@ -81,6 +81,10 @@ void Animator::Enter(int layer, int stateIndex, float t, float fadeDuration) {
     LayerPlayback& pb = _layers[layer];
     // A fade needs a pose to leave; from an idle layer the new state starts at once.
     if (fadeDuration > 0.0f && pb.stateIndex >= 0) {
+        // Cutting into a fade: the blend on show is held as the pose to leave, so nothing
+        // jumps to the unblended pose of the state that was fading in.
+        pb.fadeFromHeld = pb.fadeDuration > 0.0f ? pb.binding.Capture() : std::vector<float>();
+        pb.fadeFromIsHeld = pb.fadeDuration > 0.0f;
         pb.fadeFrom = std::move(pb.binding);
         pb.fadeFromTime = pb.time;
         pb.fadeFromSpeed = pb.state.speed;
@@ -114,7 +118,10 @@ void Animator::Advance(float dt) {
         LayerPlayback& pb = _layers[i];
         if (pb.fadeDuration > 0.0f) {
             StepFade(pb, dt);
-            pb.fadeFrom.Sample(pb.fadeFromTime);
+            if (pb.fadeFromIsHeld)
+                pb.fadeFrom.Hold(pb.fadeFromHeld);
+            else
+                pb.fadeFrom.Sample(pb.fadeFromTime);
             pb.binding.Sample(pb.time, std::min(1.0f, pb.fadeElapsed / pb.fadeDuration));
             if (pb.fadeElapsed >= pb.fadeDuration) {
                 pb.fadeFrom = ClipBinding();
@@ -212,6 +219,7 @@ const AnimatorTransition* Animator::ChooseTransition(int layer) const {
             if (!Holds(c)) return false;
         return true;
     };
+    if (layer >= static_cast<int>(_controller.layers.size())) return nullptr;  // layer removed
     for (const AnimatorTransition& t : _controller.layers[layer].anyStateTransitions) {
         if (!t.canTransitionToSelf && t.destination == pb.state.name) continue;
         if (ready(t)) return &t;

@@ -81,6 +81,8 @@ private:
         float fadeFromSpeed = 1.0f;
         float fadeFromDuration = 0.0f;
         bool fadeFromLoop = false;
+        bool fadeFromIsHeld = false;  // a fade cut short: its last blend is held instead
+        std::vector<float> fadeFromHeld;
         float fadeElapsed = 0.0f;
         float fadeDuration = 0.0f;  // 0 while not fading
     };

@@ -64,70 +64,108 @@ ClipBinding::ClipBinding(const AnimationClip& clip, GameObject& root) {
 }
 
 void ClipBinding::Sample(float time, float weight) const {
-    const bool blend = weight < 1.0f;
-    for (const Target& target : _targets) {
-        float v = target.curve.curve.Evaluate(time);
-        Transform* t = target.transform.Get();
-        if (!t) continue;
-        Vec3 p = t->localPosition();
-        Vec3 s = t->localScale();
-        const auto mix = [&](float current) { return blend ? math::Lerp(current, v, weight) : v; };
-        switch (target.curve.property) {
-            case AnimatedProperty::PositionX:
-            case AnimatedProperty::PositionY:
-            case AnimatedProperty::PositionZ: {
-                int axis = static_cast<int>(target.curve.property) -
-                           static_cast<int>(AnimatedProperty::PositionX);
-                p[axis] = mix(p[axis]);
-                t->SetLocalPosition(p);
-                break;
-            }
-            case AnimatedProperty::ScaleX:
-            case AnimatedProperty::ScaleY:
-            case AnimatedProperty::ScaleZ: {
-                int axis = static_cast<int>(target.curve.property) -
-                           static_cast<int>(AnimatedProperty::ScaleX);
-                s[axis] = mix(s[axis]);
-                t->SetLocalScale(s);
-                break;
-            }
-            case AnimatedProperty::Scale:
-                t->SetLocalScale(Vec3(mix(s.x), mix(s.y), mix(s.z)));
-                break;
-            case AnimatedProperty::RotationX:
-            case AnimatedProperty::RotationY:
-            case AnimatedProperty::RotationZ: {
-                Vec3 e = t->localEulerAngles();
-                int axis = static_cast<int>(target.curve.property) -
-                           static_cast<int>(AnimatedProperty::RotationX);
-                // Angles blend the short way round: 350 and 10 degrees are 20 apart.
-                if (blend) {
-                    float delta = std::remainder(v - e[axis], 360.0f);
-                    e[axis] += delta * weight;
-                } else {
-                    e[axis] = v;
-                }
-                t->SetLocalEulerAngles(e);
-                break;
-            }
-            case AnimatedProperty::Field: {
-                Component* c = target.component.Get();
-                if (!c) break;
-                auto* type = static_cast<const ComponentType*>(target.fieldOwnerType);
-                void* address =
-                    type->FieldAddress(*c, *static_cast<const FieldInfo*>(target.field));
-                if (!address) break;
-                if (target.channel < 0) {
-                    float& f = *static_cast<float*>(address);
-                    f = mix(f);
-                } else {
-                    Color& color = *static_cast<Color*>(address);
-                    float* channels[] = {&color.r, &color.g, &color.b, &color.a};
-                    *channels[target.channel] = mix(*channels[target.channel]);
-                }
-                break;
-            }
+    for (const Target& target : _targets) Apply(target, target.curve.curve.Evaluate(time), weight);
+}
+
+std::vector<float> ClipBinding::Capture() const {
+    std::vector<float> values;
+    values.reserve(_targets.size());
+    for (const Target& target : _targets) values.push_back(Read(target));
+    return values;
+}
+
+void ClipBinding::Hold(const std::vector<float>& values) const {
+    for (std::size_t i = 0; i < _targets.size() && i < values.size(); ++i)
+        Apply(_targets[i], values[i], 1.0f);
+}
+
+float* ClipBinding::FieldValue(const Target& target) {
+    Component* c = target.component.Get();
+    if (!c) return nullptr;
+    auto* type = static_cast<const ComponentType*>(target.fieldOwnerType);
+    void* address = type->FieldAddress(*c, *static_cast<const FieldInfo*>(target.field));
+    if (!address) return nullptr;
+    if (target.channel < 0) return static_cast<float*>(address);
+    Color& color = *static_cast<Color*>(address);
+    float* channels[] = {&color.r, &color.g, &color.b, &color.a};
+    return channels[target.channel];
+}
+
+float ClipBinding::Read(const Target& target) {
+    Transform* t = target.transform.Get();
+    if (!t) return 0.0f;
+    const auto property = static_cast<int>(target.curve.property);
+    switch (target.curve.property) {
+        case AnimatedProperty::PositionX:
+        case AnimatedProperty::PositionY:
+        case AnimatedProperty::PositionZ:
+            return t->localPosition()[property - static_cast<int>(AnimatedProperty::PositionX)];
+        case AnimatedProperty::ScaleX:
+        case AnimatedProperty::ScaleY:
+        case AnimatedProperty::ScaleZ:
+            return t->localScale()[property - static_cast<int>(AnimatedProperty::ScaleX)];
+        case AnimatedProperty::Scale:
+            return t->localScale().x;
+        case AnimatedProperty::RotationX:
+        case AnimatedProperty::RotationY:
+        case AnimatedProperty::RotationZ:
+            return t->localEulerAngles()[property - static_cast<int>(AnimatedProperty::RotationX)];
+        case AnimatedProperty::Field: {
+            float* f = FieldValue(target);
+            return f ? *f : 0.0f;
         }
+    }
+    return 0.0f;
+}
+
+void ClipBinding::Apply(const Target& target, float v, float weight) {
+    const bool blend = weight < 1.0f;
+    Transform* t = target.transform.Get();
+    if (!t) return;
+    Vec3 p = t->localPosition();
+    Vec3 s = t->localScale();
+    const auto mix = [&](float current) { return blend ? math::Lerp(current, v, weight) : v; };
+    switch (target.curve.property) {
+        case AnimatedProperty::PositionX:
+        case AnimatedProperty::PositionY:
+        case AnimatedProperty::PositionZ: {
+            int axis = static_cast<int>(target.curve.property) -
+                       static_cast<int>(AnimatedProperty::PositionX);
+            p[axis] = mix(p[axis]);
+            t->SetLocalPosition(p);
+            break;
+        }
+        case AnimatedProperty::ScaleX:
+        case AnimatedProperty::ScaleY:
+        case AnimatedProperty::ScaleZ: {
+            int axis = static_cast<int>(target.curve.property) -
+                       static_cast<int>(AnimatedProperty::ScaleX);
+            s[axis] = mix(s[axis]);
+            t->SetLocalScale(s);
+            break;
+        }
+        case AnimatedProperty::Scale:
+            t->SetLocalScale(Vec3(mix(s.x), mix(s.y), mix(s.z)));
+            break;
+        case AnimatedProperty::RotationX:
+        case AnimatedProperty::RotationY:
+        case AnimatedProperty::RotationZ: {
+            Vec3 e = t->localEulerAngles();
+            int axis = static_cast<int>(target.curve.property) -
+                       static_cast<int>(AnimatedProperty::RotationX);
+            // Angles blend the short way round: 350 and 10 degrees are 20 apart.
+            if (blend) {
+                float delta = std::remainder(v - e[axis], 360.0f);
+                e[axis] += delta * weight;
+            } else {
+                e[axis] = v;
+            }
+            t->SetLocalEulerAngles(e);
+            break;
+        }
+        case AnimatedProperty::Field:
+            if (float* f = FieldValue(target)) *f = mix(*f);
+            break;
     }
 }
 

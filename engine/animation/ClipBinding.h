@@ -22,6 +22,10 @@ public:
     /// Writes every curve's value at clip time `t` (s) to its target; a `weight` below 1 moves
     /// each target only that part of the way from its current value (crossfades).
     void Sample(float t, float weight = 1.0f) const;
+    /// The current value of every bound target, in binding order.
+    std::vector<float> Capture() const;
+    /// Writes values taken by Capture back to the targets.
+    void Hold(const std::vector<float>& values) const;
     /// Curves that found their target.
     std::size_t boundCount() const { return _targets.size(); }
 
@@ -35,6 +39,10 @@ private:
         const void* field = nullptr;           // FieldInfo
         int channel = -1;                      // colour channel, or -1 for a float field
     };
+    static float Read(const Target& target);
+    static void Apply(const Target& target, float value, float weight);
+    static float* FieldValue(const Target& target);
+
     std::vector<Target> _targets;
 };
 

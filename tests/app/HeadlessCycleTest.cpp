@@ -56,6 +56,9 @@ protected:
 };
 
 TEST_F(HeadlessCycleTest, StartWinContinueStartLoseRetry) {
+    // The first tutorial is won by playing it (see the scripted launch tests); from the second
+    // level on, the levels still carry their debug win and lose buttons.
+    Prefs(dir).SetInt("Level", 1);
     // The game scene arrives after the entry scene's 1.5 s of loading (frame 90 at 60 fps).
     const std::string script = R"(
 - {frame: 120, click: /UI/Start/StartButton}
@@ -68,24 +71,24 @@ TEST_F(HeadlessCycleTest, StartWinContinueStartLoseRetry) {
     int code = -1;
     nlohmann::json report = Run(script, 360, code);
     EXPECT_EQ(code, 0);
-    EXPECT_EQ(report["levelNumber"], 1);
+    EXPECT_EQ(report["levelNumber"], 2);
     EXPECT_EQ(report["levelType"], "Tutorial");
-    EXPECT_EQ(report["displayLevel"], 1);
+    EXPECT_EQ(report["displayLevel"], 2);
     EXPECT_EQ(report["coins"], 25);
     EXPECT_EQ(report["screenState"], "Start");
     EXPECT_EQ(report["analyticsEvents"], 2);
 
     Prefs stored(dir);
-    EXPECT_EQ(stored.GetInt("Level", -1), 1);
+    EXPECT_EQ(stored.GetInt("Level", -1), 2);
     EXPECT_EQ(stored.GetInt("Coins", -1), 25);
     auto lines = Progressions();
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0]["status"], "complete");
-    EXPECT_EQ(lines[0]["progression"], "level_2");
+    EXPECT_EQ(lines[0]["progression"], "level_3");
     EXPECT_EQ(lines[1]["status"], "fail");
-    EXPECT_EQ(lines[1]["progression"], "level_2");
+    EXPECT_EQ(lines[1]["progression"], "level_3");
 
-    // A second run picks the progress up: the second tutorial, then the first main level.
+    // A second run picks the progress up: the third tutorial, then the first main level.
     report = Run(R"(
 - {frame: 120, click: StartButton}
 - {frame: 150, click: WinButton}
@@ -93,11 +96,11 @@ TEST_F(HeadlessCycleTest, StartWinContinueStartLoseRetry) {
 )",
                  240, code);
     EXPECT_EQ(code, 0);
-    EXPECT_EQ(report["levelNumber"], 2);
+    EXPECT_EQ(report["levelNumber"], 3);
     EXPECT_EQ(report["levelType"], "Main");
     EXPECT_EQ(report["displayLevel"], 0);
     EXPECT_EQ(report["coins"], 50);
-    EXPECT_EQ(Progressions().back()["progression"], "level_3");
+    EXPECT_EQ(Progressions().back()["progression"], "level_4");
 }
 
 TEST_F(HeadlessCycleTest, TheSameScriptFromTheSameStartEndsInTheSameState) {
@@ -109,15 +112,17 @@ TEST_F(HeadlessCycleTest, TheSameScriptFromTheSameStartEndsInTheSameState) {
 - {frame: 260, click: WinButton}
 )";
     int code = -1;
+    Prefs(dir).SetInt("Level", 1);
     nlohmann::json first = Run(script, 300, code);
     ASSERT_EQ(code, 0);
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
+    Prefs(dir).SetInt("Level", 1);
     nlohmann::json second = Run(script, 300, code);
     ASSERT_EQ(code, 0);
     EXPECT_EQ(first["sceneHash"], second["sceneHash"]);
     EXPECT_EQ(second["screenState"], "Finish");
-    EXPECT_EQ(second["levelNumber"], 1);
+    EXPECT_EQ(second["levelNumber"], 2);
 }
 
 TEST_F(HeadlessCycleTest, AClickOnSomethingThatIsNotThereFailsTheRun) {

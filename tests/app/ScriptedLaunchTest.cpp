@@ -19,7 +19,10 @@
 #include <unistd.h>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace tether::app {
 namespace {
@@ -29,8 +32,7 @@ constexpr float kDt = 1.0f / 60.0f;
 // What one frame of play looked like, read after the frame.
 struct Sample {
     Vec3 player, ball, ballVelocity;
-    bool flying = false, dashing = false, preparing = false, running = false,
-         invincible = false;
+    bool flying = false, dashing = false, preparing = false, running = false, invincible = false;
 };
 
 class ScriptedLaunchTest : public ::testing::Test {
@@ -46,16 +48,21 @@ protected:
         std::filesystem::remove_all(dir);
     }
 
-    /// Starts the game headless from the entry scene, as the command line does.
-    void Start(const std::string& script) {
+    /// Starts the game headless from the entry scene, as the command line does; false (with
+    /// the reason) when it cannot start or the script is refused.
+    bool Start(const std::string& script) {
         const char* content = std::getenv("TETHER_CONTENT");
         host.contentDir = content ? content : "content";
         host.options.headless = true;
         host.options.prefs = dir.string();
-        ASSERT_TRUE(SetupHost(host) && StartFirstScene(host)) << "the game did not start";
+        if (!SetupHost(host) || !StartFirstScene(host)) {
+            ADD_FAILURE() << "the game did not start";
+            return false;
+        }
         std::vector<std::string> errors;
         input = InputScript::Parse(script, "launch.yaml", errors);
-        ASSERT_TRUE(input.has_value()) << (errors.empty() ? "" : errors.front());
+        if (!input) ADD_FAILURE() << (errors.empty() ? "script refused" : errors.front());
+        return input.has_value();
     }
     /// Runs the frames up to `last` (counted from 1, as the script counts them) and records
     /// each one once the level's player exists.
@@ -110,12 +117,12 @@ float Horizontal(Vec3 v) {
 // The game scene arrives after the 1.5 s loading screen (frame 90 at 60 fps); the ball rests
 // 2 m ahead (+z) of the player, so pulling the stick back (-z) is pulling away from it.
 TEST_F(ScriptedLaunchTest, PullingAwayAndLettingGoLaunchesTheBallAndRunningReturns) {
-    Start(R"(
+    ASSERT_TRUE(Start(R"(
 - {frame: 120, click: StartButton}
 - {frame: 130, stick: [0, -1]}
 - {frame: 175, release: true}
 - {frame: 330, stick: [1, 0]}
-)");
+)"));
     RunTo(115);
     // The menu view: low and close behind the character.
     game::CameraMovement* camera = game::CameraMovement::Instance();
@@ -179,13 +186,13 @@ TEST_F(ScriptedLaunchTest, PullingAwayAndLettingGoLaunchesTheBallAndRunningRetur
 TEST_F(ScriptedLaunchTest, ADashIntoTheStillFlyingBallEndsToo) {
     // The second release comes while the first flight is still dying down: the dash cannot
     // launch the ball again, yet it must end and give the stick back.
-    Start(R"(
+    ASSERT_TRUE(Start(R"(
 - {frame: 120, click: StartButton}
 - {frame: 130, stick: [0, -1]}
 - {frame: 175, release: true}
 - {frame: 262, stick: [0, -1]}
 - {frame: 275, release: true}
-)");
+)"));
     RunTo(420);
     const int dashed = FirstFrame(276, 420, [](const Sample& s) { return s.dashing; });
     ASSERT_GT(dashed, 0) << "the second throw did not reach the ball";
@@ -197,14 +204,14 @@ TEST_F(ScriptedLaunchTest, ADashIntoTheStillFlyingBallEndsToo) {
 }
 
 TEST_F(ScriptedLaunchTest, TwoLaunchesAndAShortRunReachTheFinish) {
-    Start(R"(
+    ASSERT_TRUE(Start(R"(
 - {frame: 120, click: StartButton}
 - {frame: 130, stick: [0, -1]}
 - {frame: 175, release: true}
 - {frame: 300, stick: [0, -1]}
 - {frame: 320, release: true}
 - {frame: 440, stick: [0, 1]}
-)");
+)"));
     RunTo(430);
     EXPECT_EQ(Report()["screenState"], "ActionPhase") << "won before reaching the pad";
     RunTo(600);
@@ -219,7 +226,7 @@ TEST_F(ScriptedLaunchTest, TwoLaunchesAndAShortRunReachTheFinish) {
 TEST_F(ScriptedLaunchTest, TheNextLevelOpensAtItsOwnMenuViewAndFollowsItsOwnPlayer) {
     // Each level brings its camera with its player: after the win, the next level's view
     // rests behind its own player again instead of where the last one stopped following.
-    Start(R"(
+    ASSERT_TRUE(Start(R"(
 - {frame: 120, click: StartButton}
 - {frame: 130, stick: [0, -1]}
 - {frame: 175, release: true}
@@ -230,7 +237,7 @@ TEST_F(ScriptedLaunchTest, TheNextLevelOpensAtItsOwnMenuViewAndFollowsItsOwnPlay
 - {frame: 620, click: ContinueButton}
 - {frame: 660, click: StartButton}
 - {frame: 670, stick: [1, 0]}
-)");
+)"));
     RunTo(600);
     ASSERT_EQ(Report()["screenState"], "Finish");
     const Vec3 lastView = game::CameraMovement::Instance()->transform().position();
@@ -255,16 +262,25 @@ TEST_F(ScriptedLaunchTest, TheNextLevelOpensAtItsOwnMenuViewAndFollowsItsOwnPlay
     EXPECT_NEAR(actionOffset.x, 0.0f, 1.0f) << "the view follows the new player sideways";
 }
 
-}  // namespace
-}  // namespace tether::app
-namespace tether::app { namespace {
-TEST_F(ScriptedLaunchTest, DiagWall) {
-    Start(R"(
+TEST_F(ScriptedLaunchTest, ALaunchIntoTheBorderReboundsOffIt) {
+    // Standing east of the ball, the launch goes west into the field's left border.
+    ASSERT_TRUE(Start(R"(
 - {frame: 120, click: StartButton}
 - {frame: 130, stick: [1, 0.5]}
 - {frame: 175, release: true}
-)");
+)"));
     RunTo(330);
-    for (int f = 170; f <= 330; f += 5) { const Sample& s = At(f); printf("%d b(%.2f %.2f %.2f) v(%.2f %.2f %.2f) p(%.2f %.2f) fly %d\n", f, s.ball.x, s.ball.y, s.ball.z, s.ballVelocity.x, s.ballVelocity.y, s.ballVelocity.z, s.player.x, s.player.z, s.flying); }
+    const int flew = FirstFrame(175, 330, [](const Sample& s) { return s.flying; });
+    ASSERT_GT(flew, 0);
+    EXPECT_LT(At(flew + 1).ballVelocity.x, -15.0f);
+    const int back = FirstFrame(flew, 330, [](const Sample& s) { return s.ballVelocity.x > 0; });
+    ASSERT_GT(back, 0) << "the ball never came back off the wall";
+    EXPECT_LT(At(back).ball.x, -6.5f) << "turned at the wall, not before";
+    EXPECT_LT(Horizontal(At(back).ballVelocity), Horizontal(At(back - 1).ballVelocity));
+    EXPECT_TRUE(At(back).flying);
+    for (const auto& [f, s] : samples)
+        EXPECT_GT(s.ball.x, -8.5f) << "went through the wall at frame " << f;
 }
-}}
+
+}  // namespace
+}  // namespace tether::app

@@ -276,6 +276,23 @@ TEST_F(TransitionTest, TransitionsThatCanNeverWorkAreNamedAndIgnored) {
     EXPECT_EQ(animator.CurrentStateName(), "A");
 }
 
+TEST_F(TransitionTest, ACrossfadeCutShortBlendsOnFromThePoseOnShow) {
+    AnimatorState a = State("A", 0), b = State("B", 10);
+    a.transitions = {To("B", {{"flag", ConditionMode::If, 0}}, 0.4f)};
+    b.transitions = {To("C", {{"shoot", ConditionMode::If, 0}}, 0.4f)};
+    Animator& animator = Make({a, b, State("C", 20)});
+    Step(1, kDt);
+    animator.SetBool("flag", true);
+    Step(3, kDt);  // B is halfway in
+    ASSERT_NEAR(HandX(), 5.0f, 1e-4f);
+    animator.SetTrigger("shoot");
+    Step(1, kDt);  // C takes over with B still fading in
+    EXPECT_EQ(animator.CurrentStateName(), "C");
+    EXPECT_NEAR(HandX(), 7.5f, 1e-4f);  // B's fade went on to 7.5 this frame; C starts there
+    Step(2, kDt);
+    EXPECT_NEAR(HandX(), 13.75f, 1e-4f);  // halfway from the held 7.5 to C's 20
+}
+
 /// Sets a flag on the animator beside it while the scene wakes, before the animator's Awake.
 class EarlySetter : public Component {
 protected:

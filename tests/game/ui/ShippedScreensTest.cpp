@@ -68,8 +68,10 @@ TEST_F(ShippedScreensTest, TheFlowButtonsExistAndAreWired) {
     }
 }
 
-TEST_F(ShippedScreensTest, EveryLevelTemplateHasALevelAndDebugEndings) {
-    for (const char* path : {"levels/tutorial_1.yaml", "levels/tutorial_2.yaml",
+// The first tutorial is won by reaching its finish; the levels whose goals are still to come
+// keep a debug corner to end them by hand.
+TEST_F(ShippedScreensTest, LevelsWithoutTheirGoalYetHaveALevelAndDebugEndings) {
+    for (const char* path : {"levels/tutorial_2.yaml", "levels/tutorial_3.yaml",
                              "levels/main_1.yaml", "levels/main_2.yaml", "levels/main_3.yaml"}) {
         SCOPED_TRACE(path);
         GameObject* root = loader->Instantiate(path, Vec3(0.0f), Quat(1, 0, 0, 0), nullptr);
