@@ -70,6 +70,7 @@ private:
     bool _started = false;
     bool _startQueued = false;
     bool _destroying = false;
+    bool _tornDown = false;  // OnDestroy has run; the memory goes at the end of the flush
 };
 
 }  // namespace tether

@@ -82,6 +82,7 @@ void Scene::DestroyAllExceptPersistent() {
 void Scene::TearDown(Component& c) {
     DisableComponent(c);
     if (c._awoken) c.OnDestroy();
+    c._tornDown = true;
     StopAllRoutines(c);
     auto it = std::find(_components.begin(), _components.end(), &c);
     if (it != _components.end()) *it = nullptr;
@@ -287,6 +288,9 @@ void Scene::RunLateUpdate() {
 // Routines
 
 RoutineHandle Scene::StartRoutine(Component& owner, Routine routine) {
+    // A routine lives only while its object is active: on an inactive or torn-down owner
+    // (a listener reached during a level's teardown, say) it would outlive its component.
+    if (owner._tornDown || !owner.gameObject()._activeInHierarchy) return {};
     Routine::Handle h = routine.Release();
     if (!h) return {};
     h.promise().time = &_engine->time();

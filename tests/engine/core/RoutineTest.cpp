@@ -208,6 +208,47 @@ TEST_F(Routines, DestroyEndsTheRoutinesOfEveryComponentBelow) {
     EXPECT_TRUE(*gone);
 }
 
+// Counts its steps in memory that outlives the component.
+Routine CountSteps(std::shared_ptr<int> steps) {
+    for (;;) {
+        ++*steps;
+        co_await WaitFrame{};
+    }
+}
+
+// A parent's OnDestroy reaching a child component that is already torn down in the same flush.
+struct LateCaller : Component {
+    Ref<Component> target;
+    std::shared_ptr<int> steps = std::make_shared<int>(0);
+    RoutineHandle started;
+    void OnDestroy() override {
+        if (Component* c = target.Get()) started = c->StartRoutine(CountSteps(steps));
+    }
+};
+
+TEST_F(Routines, NoRoutineStartsOnAnInactiveOrTornDownComponent) {
+    auto steps = std::make_shared<int>(0);
+    auto& sleeping = Create("Sleeping");
+    auto& idle = sleeping.AddComponent<Runner>();
+    idle.startInStart = false;
+    sleeping.SetActive(false);
+    EXPECT_FALSE(idle.StartRoutine(CountSteps(steps)));
+    EXPECT_EQ(*steps, 0) << "not even the first step runs";
+
+    // Children are torn down first: the child is gone when the parent's OnDestroy calls it.
+    auto& parent = Create("Parent");
+    auto& caller = parent.AddComponent<LateCaller>();
+    auto& child = Create("Child", &parent);
+    auto& runner = child.AddComponent<Runner>();
+    runner.startInStart = false;
+    caller.target = &runner;
+    Step();
+    auto lateSteps = caller.steps;
+    scene().Destroy(parent);
+    Step(3);  // nothing may resume on freed memory (the sanitizer build checks this too)
+    EXPECT_EQ(*lateSteps, 0);
+}
+
 // A routine that switches its own object off, or stops itself, while it runs.
 struct SelfStopper : Component {
     std::function<void(SelfStopper&)> act;
