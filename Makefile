@@ -40,7 +40,8 @@ bench: deps
 fuzz: deps
 	cmake --preset fuzz >/dev/null
 	cmake --build --preset fuzz -j $(JOBS) --target fuzz_loader
-	build/fuzz/fuzz/fuzz_loader -max_total_time=$${FUZZ_SECONDS:-300} -max_len=8192 -rss_limit_mb=2048 fuzz/corpus
+	mkdir -p build/fuzz/corpus
+	build/fuzz/fuzz/fuzz_loader -max_total_time=$${FUZZ_SECONDS:-300} -max_len=8192 -rss_limit_mb=2048 build/fuzz/corpus fuzz/corpus
 
 validate: build
 	$(BUILD)/app/tether --validate content
