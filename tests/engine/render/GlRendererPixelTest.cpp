@@ -13,6 +13,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+
+#include <unistd.h>
 
 namespace tether {
 namespace {
@@ -196,7 +199,8 @@ TEST_F(GlPixelTest, DebugLinesShowOnlyWhileTheLayerIsOn) {
 TEST_F(GlPixelTest, ScreenshotIsWrittenAsPng) {
     BuildScene();
     Draw();
-    auto path = std::filesystem::temp_directory_path() / "tether_render_test.png";
+    auto path = std::filesystem::temp_directory_path() /
+                ("tether_render_test_" + std::to_string(::getpid()) + ".png");
     std::filesystem::remove(path);
     ASSERT_TRUE(_renderer->WriteScreenshot(path.string()));
     std::FILE* f = std::fopen(path.string().c_str(), "rb");

@@ -8,6 +8,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+
+#include <unistd.h>
 
 namespace tether {
 namespace {
@@ -23,7 +26,9 @@ const unsigned char kPng[] = {
 class TextureTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        _root = std::filesystem::temp_directory_path() / "tether_texture_test" / "content";
+        // One folder per process: ctest runs the cases of this fixture side by side.
+        _root = std::filesystem::temp_directory_path() /
+                ("tether_texture_test_" + std::to_string(::getpid())) / "content";
         std::filesystem::create_directories(_root / "sprites");
         std::ofstream(_root / "sprites" / "dot.png", std::ios::binary)
             .write(reinterpret_cast<const char*>(kPng), sizeof kPng);
@@ -32,6 +37,7 @@ protected:
             .write(reinterpret_cast<const char*>(kPng), sizeof kPng);
         Texture::SetContentRoot(_root.string());
     }
+    void TearDown() override { std::filesystem::remove_all(_root.parent_path()); }
     std::filesystem::path _root;
 };
 
