@@ -1,5 +1,5 @@
-// The frame loop's own cost: one frame of an empty scene, and one frame of a scene whose
-// 10,000 objects each carry a component with an Update.
+// The frame loop's own cost: one frame of an empty scene, one frame of a scene whose 10,000
+// objects each carry a component with an Update, and the frame that tears a whole level down.
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 
@@ -38,6 +38,24 @@ void BM_FrameWithUpdates(benchmark::State& state) {
                                                      benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_FrameWithUpdates)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// A level of `count` objects, each with a transform and a Ticker, destroyed in one frame (as
+// the game does when the next level replaces it).
+void BM_FrameDestroyingALevel(benchmark::State& state) {
+    Engine engine;
+    const int count = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        GameObject& level = engine.scene().CreateObject("Level");
+        for (int i = 0; i < count; ++i)
+            engine.scene().CreateObject("Piece", &level.transform()).AddComponent<Ticker>();
+        engine.Frame(kFrame);
+        engine.scene().Destroy(level);
+        state.ResumeTiming();
+        engine.Frame(kFrame);
+    }
+}
+BENCHMARK(BM_FrameDestroyingALevel)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 
+#include <cstddef>
 #include <string>
 
 namespace tether {
@@ -71,6 +72,7 @@ private:
     bool _startQueued = false;
     bool _destroying = false;
     bool _tornDown = false;  // OnDestroy has run; the memory goes at the end of the flush
+    std::size_t _sceneIndex = 0;  // place in the scene's creation-ordered list
 };
 
 }  // namespace tether

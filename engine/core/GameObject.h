@@ -110,6 +110,7 @@ private:
     bool _born = true;  // false while a data build is still setting fields
     bool _destroying = false;
     bool _dead = false;
+    bool _tearingDown = false;  // its children are being torn down with it
     bool _persistent = false;
     Transform* _transform = nullptr;
     std::vector<std::unique_ptr<Component>> _components;

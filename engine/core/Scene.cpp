@@ -84,21 +84,29 @@ void Scene::TearDown(Component& c) {
     if (c._awoken) c.OnDestroy();
     c._tornDown = true;
     StopAllRoutines(c);
-    auto it = std::find(_components.begin(), _components.end(), &c);
-    if (it != _components.end()) *it = nullptr;
+    // Nulled rather than erased: a phase may be walking the list by index right now.
+    if (c._sceneIndex < _components.size() && _components[c._sceneIndex] == &c)
+        _components[c._sceneIndex] = nullptr;
     _needsCompaction = true;
 }
 
 void Scene::TearDown(GameObject& object) {
     if (object._dead) return;
-    // Children first, then the object itself.
+    // Children first, then the object itself. The children leave the list in one pass at
+    // the end, not one search each, so a wide level goes down in linear time.
+    object._tearingDown = true;
     auto children = object.transform().children();
     for (auto it = children.rbegin(); it != children.rend(); ++it) TearDown((*it)->gameObject());
+    std::erase_if(object.transform()._children,
+                  [](Transform* t) { return t->gameObject()._dead; });
     for (auto it = object._components.rbegin(); it != object._components.rend(); ++it)
         TearDown(**it);
     object._dead = true;
-    if (Transform* p = object.transform().parent()) std::erase(p->_children, &object.transform());
-    else std::erase(_roots, &object);
+    if (Transform* p = object.transform().parent()) {
+        if (!p->gameObject()._tearingDown) std::erase(p->_children, &object.transform());
+    } else {
+        std::erase(_roots, &object);
+    }
     object.transform()._parent = nullptr;
     object.transform()._children.clear();
 }
@@ -127,6 +135,7 @@ void Scene::FlushDestroyed() {
     }
     if (_needsCompaction) {
         std::erase(_components, nullptr);
+        for (std::size_t i = 0; i < _components.size(); ++i) _components[i]->_sceneIndex = i;
         _needsCompaction = false;
     }
 }
@@ -155,6 +164,7 @@ void Scene::EndBuild() {
 }
 
 void Scene::OnComponentAdded(Component& c) {
+    c._sceneIndex = _components.size();
     _components.push_back(&c);
     GameObject& go = c.gameObject();
     if (go._born && go._activeInHierarchy) Awaken(c);
