@@ -52,27 +52,28 @@ int Animator::StateIndex(int layer, std::string_view stateName) const {
     return state ? static_cast<int>(state - l.states.data()) : -1;
 }
 
-bool Animator::Play(std::string_view stateName, int layer, float normalizedTime) {
+int Animator::StateToPlay(int layer, std::string_view stateName) {
     const int index = StateIndex(layer, stateName);
     if (index < 0) {
         Log::Warning("animator on ", gameObject().Path(), ": no state '", stateName, "' on layer ",
                      layer);
-        return false;
+        return -1;
     }
     if (_layers.size() < _controller.layers.size()) _layers.resize(_controller.layers.size());
+    return index;
+}
+
+bool Animator::Play(std::string_view stateName, int layer, float normalizedTime) {
+    const int index = StateToPlay(layer, stateName);
+    if (index < 0) return false;
     const AnimatorState& state = _controller.layers[layer].states[index];
     Enter(layer, index, normalizedTime * state.clip.Duration());
     return true;
 }
 
 bool Animator::CrossFade(std::string_view stateName, float duration, int layer) {
-    const int index = StateIndex(layer, stateName);
-    if (index < 0) {
-        Log::Warning("animator on ", gameObject().Path(), ": no state '", stateName, "' on layer ",
-                     layer);
-        return false;
-    }
-    if (_layers.size() < _controller.layers.size()) _layers.resize(_controller.layers.size());
+    const int index = StateToPlay(layer, stateName);
+    if (index < 0) return false;
     Enter(layer, index, 0.0f, duration);
     return true;
 }

@@ -88,6 +88,8 @@ private:
     };
     const LayerPlayback* Layer(int layer) const;
     int StateIndex(int layer, std::string_view stateName) const;
+    /// The state's index with the layer's playback ready, or -1 (warned) when there is none.
+    int StateToPlay(int layer, std::string_view stateName);
     void Enter(int layer, int stateIndex, float time, float fadeDuration = 0.0f);
     /// Moves the layer's clip on by `dt`, firing events; false once an event changed state.
     bool StepClip(int layer, float dt);

@@ -1,7 +1,8 @@
 // The flag's raise: a straight move to the set height.
 #include "game/gameplay/mechanisms/FlagComponent.h"
 
-#include "engine/core/Time.h"
+#include "game/gameplay/mechanisms/LinearMove.h"
+
 #include "engine/core/Transform.h"
 #include "engine/math/MathUtil.h"
 
@@ -19,22 +20,11 @@ void FlagComponent::Reflect(TypeBuilder<FlagComponent>& t) {
 void FlagComponent::Raise() {
     StopRoutine(_routine);
     _routine = {};
-    if (RoutineHandle h = StartRoutine(Co_MoveFlag(_destinationY))) _routine = h;
-}
-
-Routine FlagComponent::Co_MoveFlag(float destinationY) {
-    const Vec3 start = transform().position();
-    const Vec3 destination(start.x, destinationY, start.z);
-    float elapsed = 0.0f;
-    while (elapsed < _transitionTime) {
-        transform().SetPosition(
-            math::Lerp(start, destination, math::Clamp01(elapsed / _transitionTime)));
-        elapsed += time().deltaTime;
-        co_await WaitFrame{};
-    }
-    transform().SetPosition(destination);
-    _routine = {};
-    _onFlagRaised.Invoke();
+    const Vec3 p = transform().position();
+    const Vec3 destination(p.x, _destinationY, p.z);
+    if (RoutineHandle h = StartRoutine(
+            Co_LinearMove(*this, destination, _transitionTime, _routine, &_onFlagRaised)))
+        _routine = h;
 }
 
 }  // namespace tether::game

@@ -17,7 +17,6 @@ public:
     bool IsMoving() const { return IsRoutineRunning(_routine); }
 
 private:
-    Routine Co_MoveFlag(float destinationY);
 
     float _transitionTime = 0.5f;  // duration of the raise (s)
     float _destinationY = 0.0f;    // world height of the raised flag

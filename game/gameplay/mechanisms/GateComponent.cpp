@@ -1,7 +1,8 @@
 // The gate's moves: each one starts from wherever the gate stands and takes the full time.
 #include "game/gameplay/mechanisms/GateComponent.h"
 
-#include "engine/core/Time.h"
+#include "game/gameplay/mechanisms/LinearMove.h"
+
 #include "engine/core/Transform.h"
 
 namespace tether::game {
@@ -40,23 +41,9 @@ void GateComponent::MoveTo(Vec3 destination, WiredEvent<>* onComplete) {
     _routine = {};
     // A move that completes inside this call has already cleared the handle (and a listener
     // of its completion may have started the next move), so only a running move is kept.
-    if (RoutineHandle h = StartRoutine(Co_MoveGates(destination, onComplete))) _routine = h;
-}
-
-Routine GateComponent::Co_MoveGates(Vec3 destination, WiredEvent<>* onComplete) {
-    const Vec3 start = transform().position();
-    float elapsed = 0.0f;
-    while (elapsed < _transitionTime) {
-        transform().SetPosition(
-            math::Lerp(start, destination, math::Clamp01(elapsed / _transitionTime)));
-        elapsed += time().deltaTime;
-        co_await WaitFrame{};
-    }
-    transform().SetPosition(destination);
-    // The handle is cleared before the event so a listener that starts a new move is not
-    // mistaken for this finished one.
-    _routine = {};
-    if (onComplete) onComplete->Invoke();
+    if (RoutineHandle h =
+            StartRoutine(Co_LinearMove(*this, destination, _transitionTime, _routine, onComplete)))
+        _routine = h;
 }
 
 }  // namespace tether::game

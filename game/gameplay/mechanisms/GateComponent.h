@@ -28,7 +28,6 @@ protected:
 
 private:
     void MoveTo(Vec3 destination, WiredEvent<>* onComplete);
-    Routine Co_MoveGates(Vec3 destination, WiredEvent<>* onComplete);
 
     float _transitionTime = 0.5f;  // duration of one move (s)
     bool _openedOnStart = false;
