@@ -376,17 +376,26 @@ void Scene::RunRoutines() {
 
 // Queries
 
-std::vector<GameObject*> Scene::AllObjects(bool includeInactive) const {
-    std::vector<GameObject*> out;
+template <class Visit>
+GameObject* Scene::FirstInHierarchy(bool includeInactive, Visit&& visit) const {
     std::vector<GameObject*> stack(_roots.rbegin(), _roots.rend());
     while (!stack.empty()) {
         GameObject* o = stack.back();
         stack.pop_back();
         if (o->_dead || (!includeInactive && !o->_activeInHierarchy)) continue;
-        out.push_back(o);
+        if (visit(*o)) return o;
         auto& kids = o->transform().children();
         for (auto k = kids.rbegin(); k != kids.rend(); ++k) stack.push_back(&(*k)->gameObject());
     }
+    return nullptr;
+}
+
+std::vector<GameObject*> Scene::AllObjects(bool includeInactive) const {
+    std::vector<GameObject*> out;
+    FirstInHierarchy(includeInactive, [&out](GameObject& o) {
+        out.push_back(&o);
+        return false;
+    });
     return out;
 }
 
@@ -403,15 +412,15 @@ GameObject* Scene::FindByPath(std::string_view path) const {
 }
 
 GameObject* Scene::FindByName(std::string_view name, bool includeInactive) const {
-    for (GameObject* o : AllObjects(includeInactive))
-        if (o->name() == name && !o->_destroying) return o;
-    return nullptr;
+    return FirstInHierarchy(includeInactive, [name](const GameObject& o) {
+        return o.name() == name && !o._destroying;
+    });
 }
 
 GameObject* Scene::FindWithTag(std::string_view tag) const {
-    for (GameObject* o : AllObjects(false))
-        if (o->tag() == tag && !o->_destroying) return o;
-    return nullptr;
+    return FirstInHierarchy(false, [tag](const GameObject& o) {
+        return o.tag() == tag && !o._destroying;
+    });
 }
 
 std::uint64_t Scene::StateHash() const {

@@ -100,6 +100,9 @@ public:
 private:
     template <class F>
     void ForEachLive(F&& f);
+    /// Walks the live objects in hierarchy order; the first one `visit` accepts, or null.
+    template <class Visit>
+    GameObject* FirstInHierarchy(bool includeInactive, Visit&& visit) const;
     void Awaken(Component& c);
     void EnableComponent(Component& c);
     void DisableComponent(Component& c);

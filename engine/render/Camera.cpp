@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace tether {
 
@@ -22,12 +23,39 @@ void Camera::Reflect(TypeBuilder<Camera>& t) {
         .Field("_backgroundColor", &Camera::_backgroundColor);
 }
 
+namespace {
+// Cameras that are enabled on active objects. The main camera is asked for by the renderer,
+// the screen layer and game code every frame; looking among these few instead of walking the
+// whole scene keeps that cheap in a large level.
+std::vector<Ref<Camera>>& LiveCameras() {
+    static std::vector<Ref<Camera>> cameras;
+    return cameras;
+}
+}  // namespace
+
+void Camera::OnEnable() {
+    LiveCameras().push_back(this);
+}
+
+void Camera::OnDisable() {
+    std::erase_if(LiveCameras(), [this](const Ref<Camera>& c) { return !c || c.Get() == this; });
+}
+
 Camera* Camera::Main(const Scene& scene) {
-    if (GameObject* tagged = scene.FindWithTag("MainCamera"))
-        if (auto* cam = tagged->GetComponent<Camera>(); cam && cam->enabled()) return cam;
-    // The first tagged object may carry no camera; look at the others too.
+    Camera* found = nullptr;
+    int candidates = 0;
+    for (const Ref<Camera>& ref : LiveCameras()) {
+        Camera* cam = ref.Get();
+        if (cam && &cam->scene() == &scene && cam->gameObject().CompareTag("MainCamera") &&
+            !cam->gameObject().IsDestroying()) {
+            found = cam;
+            ++candidates;
+        }
+    }
+    if (candidates <= 1) return found;
+    // Several main cameras: the first in hierarchy order wins.
     for (GameObject* o : scene.AllObjects(false))
-        if (o->CompareTag("MainCamera"))
+        if (o->CompareTag("MainCamera") && !o->IsDestroying())
             if (auto* cam = o->GetComponent<Camera>(); cam && cam->enabled()) return cam;
     return nullptr;
 }

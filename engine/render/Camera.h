@@ -56,6 +56,10 @@ public:
 
     static void Reflect(TypeBuilder<Camera>& t);
 
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
 private:
     float _fieldOfView = 50.0f;
     float _nearClipPlane = 0.3f;
