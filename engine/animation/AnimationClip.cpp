@@ -1,27 +1,30 @@
 // Clip data fields and the clip's playing length.
 #include "engine/animation/AnimationClip.h"
 
+#include "engine/core/Reflect.h"
+
 #include <algorithm>
 
 namespace tether {
 
-void ClipCurve::Reflect(TypeBuilder<ClipCurve>& t) {
-    t.Field("path", &ClipCurve::path)
-        .Field("property", &ClipCurve::property)
-        .Field("component", &ClipCurve::component)
-        .Field("field", &ClipCurve::field)
-        .Field("curve", &ClipCurve::curve);
+TETHER_BIND(ClipCurve) {
+    TETHER_FIELD(path);
+    TETHER_FIELD(property);
+    TETHER_FIELD(component);
+    TETHER_FIELD(field);
+    TETHER_FIELD(curve);
 }
 
-void ClipEvent::Reflect(TypeBuilder<ClipEvent>& t) {
-    t.Field("time", &ClipEvent::time).Field("function", &ClipEvent::function);
+TETHER_BIND(ClipEvent) {
+    TETHER_FIELD(time);
+    TETHER_FIELD(function);
 }
 
-void AnimationClip::Reflect(TypeBuilder<AnimationClip>& t) {
-    t.Field("length", &AnimationClip::length)
-        .Field("loop", &AnimationClip::loop)
-        .Field("curves", &AnimationClip::curves)
-        .Field("events", &AnimationClip::events);
+TETHER_BIND(AnimationClip) {
+    TETHER_FIELD(length);
+    TETHER_FIELD(loop);
+    TETHER_FIELD(curves);
+    TETHER_FIELD(events);
 }
 
 float AnimationClip::Duration() const {

@@ -2,7 +2,7 @@
 // descendants, and events that call operations of the animated object's components.
 #pragma once
 
-#include "engine/core/Reflect.h"
+#include "engine/core/Binding.h"
 #include "engine/math/AnimationCurve.h"
 
 #include <string>
@@ -38,7 +38,7 @@ struct ClipCurve {
     std::string field;
     AnimationCurve curve;
 
-    static void Reflect(TypeBuilder<ClipCurve>& t);
+    TETHER_BINDING(ClipCurve);
 };
 
 struct ClipEvent {
@@ -47,7 +47,7 @@ struct ClipEvent {
     /// Operation without arguments of a component on the animated object.
     std::string function;
 
-    static void Reflect(TypeBuilder<ClipEvent>& t);
+    TETHER_BINDING(ClipEvent);
 };
 
 struct AnimationClip {
@@ -60,7 +60,7 @@ struct AnimationClip {
     /// The length used for playing: `length`, or the last key time of any curve.
     float Duration() const;
 
-    static void Reflect(TypeBuilder<AnimationClip>& t);
+    TETHER_BINDING(AnimationClip);
 };
 
 }  // namespace tether

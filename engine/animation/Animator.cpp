@@ -1,6 +1,8 @@
 // State playback per layer, clip events and parameters.
 #include "engine/animation/Animator.h"
 
+#include "engine/core/Reflect.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -10,18 +12,16 @@
 
 namespace tether {
 
-TETHER_REGISTER_COMPONENT(Animator, Component)
-
-void Animator::Reflect(TypeBuilder<Animator>& t) {
-    t.Field("_controller", &Animator::_controller)
-        .Field("_unscaledTime", &Animator::_unscaledTime)
-        .Op("Play", &Animator::PlayState)
-        .Op("CrossFade", &Animator::CrossFadeState)
-        .Op("SetBool", &Animator::SetBool)
-        .Op("SetTrigger", &Animator::SetTrigger)
-        .Op("ResetTrigger", &Animator::ResetTrigger)
-        .Op("SetFloat", &Animator::SetFloat)
-        .Op("SetInteger", &Animator::SetInteger);
+TETHER_COMPONENT(Animator, Component) {
+    TETHER_FIELD(_controller);
+    TETHER_FIELD(_unscaledTime);
+    TETHER_OP_AS("Play", PlayState);
+    TETHER_OP_AS("CrossFade", CrossFadeState);
+    TETHER_OP(SetBool);
+    TETHER_OP(SetTrigger);
+    TETHER_OP(ResetTrigger);
+    TETHER_OP(SetFloat);
+    TETHER_OP(SetInteger);
 }
 
 void Animator::Awake() {

@@ -5,8 +5,8 @@
 
 #include "engine/animation/AnimatorController.h"
 #include "engine/animation/ClipBinding.h"
+#include "engine/core/Binding.h"
 #include "engine/core/Component.h"
-#include "engine/core/Reflect.h"
 
 #include <map>
 #include <set>
@@ -55,7 +55,7 @@ public:
     /// Advances every layer by `dt` seconds and applies the pose (Update calls it).
     void Advance(float dt);
 
-    static void Reflect(TypeBuilder<Animator>& t);
+    TETHER_BINDING(Animator);
 
     AnimatorController _controller;
     /// Counts real time, so screens keep animating while the game is paused.

@@ -1,46 +1,48 @@
 // Controller data fields and lookups by name.
 #include "engine/animation/AnimatorController.h"
 
+#include "engine/core/Reflect.h"
+
 namespace tether {
 
-void AnimatorParameter::Reflect(TypeBuilder<AnimatorParameter>& t) {
-    t.Field("name", &AnimatorParameter::name)
-        .Field("type", &AnimatorParameter::type)
-        .Field("defaultValue", &AnimatorParameter::defaultValue);
+TETHER_BIND(AnimatorParameter) {
+    TETHER_FIELD(name);
+    TETHER_FIELD(type);
+    TETHER_FIELD(defaultValue);
 }
 
-void AnimatorCondition::Reflect(TypeBuilder<AnimatorCondition>& t) {
-    t.Field("parameter", &AnimatorCondition::parameter)
-        .Field("mode", &AnimatorCondition::mode)
-        .Field("threshold", &AnimatorCondition::threshold);
+TETHER_BIND(AnimatorCondition) {
+    TETHER_FIELD(parameter);
+    TETHER_FIELD(mode);
+    TETHER_FIELD(threshold);
 }
 
-void AnimatorTransition::Reflect(TypeBuilder<AnimatorTransition>& t) {
-    t.Field("destination", &AnimatorTransition::destination)
-        .Field("conditions", &AnimatorTransition::conditions)
-        .Field("hasExitTime", &AnimatorTransition::hasExitTime)
-        .Field("exitTime", &AnimatorTransition::exitTime)
-        .Field("duration", &AnimatorTransition::duration)
-        .Field("canTransitionToSelf", &AnimatorTransition::canTransitionToSelf);
+TETHER_BIND(AnimatorTransition) {
+    TETHER_FIELD(destination);
+    TETHER_FIELD(conditions);
+    TETHER_FIELD(hasExitTime);
+    TETHER_FIELD(exitTime);
+    TETHER_FIELD(duration);
+    TETHER_FIELD(canTransitionToSelf);
 }
 
-void AnimatorState::Reflect(TypeBuilder<AnimatorState>& t) {
-    t.Field("name", &AnimatorState::name)
-        .Field("clip", &AnimatorState::clip)
-        .Field("speed", &AnimatorState::speed)
-        .Field("transitions", &AnimatorState::transitions);
+TETHER_BIND(AnimatorState) {
+    TETHER_FIELD(name);
+    TETHER_FIELD(clip);
+    TETHER_FIELD(speed);
+    TETHER_FIELD(transitions);
 }
 
-void AnimatorLayer::Reflect(TypeBuilder<AnimatorLayer>& t) {
-    t.Field("name", &AnimatorLayer::name)
-        .Field("defaultState", &AnimatorLayer::defaultState)
-        .Field("states", &AnimatorLayer::states)
-        .Field("anyStateTransitions", &AnimatorLayer::anyStateTransitions);
+TETHER_BIND(AnimatorLayer) {
+    TETHER_FIELD(name);
+    TETHER_FIELD(defaultState);
+    TETHER_FIELD(states);
+    TETHER_FIELD(anyStateTransitions);
 }
 
-void AnimatorController::Reflect(TypeBuilder<AnimatorController>& t) {
-    t.Field("parameters", &AnimatorController::parameters)
-        .Field("layers", &AnimatorController::layers);
+TETHER_BIND(AnimatorController) {
+    TETHER_FIELD(parameters);
+    TETHER_FIELD(layers);
 }
 
 const AnimatorState* AnimatorLayer::FindState(std::string_view stateName) const {

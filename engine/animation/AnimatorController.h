@@ -3,7 +3,7 @@
 #pragma once
 
 #include "engine/animation/AnimationClip.h"
-#include "engine/core/Reflect.h"
+#include "engine/core/Binding.h"
 
 #include <string>
 #include <string_view>
@@ -20,7 +20,7 @@ struct AnimatorParameter {
     /// Starting value; bools and triggers read it as false when 0.
     float defaultValue = 0.0f;
 
-    static void Reflect(TypeBuilder<AnimatorParameter>& t);
+    TETHER_BINDING(AnimatorParameter);
 };
 
 /// How a condition tests its parameter: bools and triggers use If/IfNot, numbers the rest.
@@ -34,7 +34,7 @@ struct AnimatorCondition {
     /// Compared with float and int parameters (Greater and Less are strict).
     float threshold = 0.0f;
 
-    static void Reflect(TypeBuilder<AnimatorCondition>& t);
+    TETHER_BINDING(AnimatorCondition);
 };
 
 struct AnimatorTransition {
@@ -51,7 +51,7 @@ struct AnimatorTransition {
     /// For transitions from any state: whether it may restart the state it leads to.
     bool canTransitionToSelf = false;
 
-    static void Reflect(TypeBuilder<AnimatorTransition>& t);
+    TETHER_BINDING(AnimatorTransition);
 };
 
 struct AnimatorState {
@@ -62,7 +62,7 @@ struct AnimatorState {
     /// Checked in order after the transitions from any state; the first that holds is taken.
     std::vector<AnimatorTransition> transitions;
 
-    static void Reflect(TypeBuilder<AnimatorState>& t);
+    TETHER_BINDING(AnimatorState);
 };
 
 struct AnimatorLayer {
@@ -74,7 +74,7 @@ struct AnimatorLayer {
     std::vector<AnimatorTransition> anyStateTransitions;
 
     const AnimatorState* FindState(std::string_view stateName) const;
-    static void Reflect(TypeBuilder<AnimatorLayer>& t);
+    TETHER_BINDING(AnimatorLayer);
 };
 
 struct AnimatorController {
@@ -82,7 +82,7 @@ struct AnimatorController {
     std::vector<AnimatorLayer> layers;
 
     const AnimatorParameter* FindParameter(std::string_view name) const;
-    static void Reflect(TypeBuilder<AnimatorController>& t);
+    TETHER_BINDING(AnimatorController);
 };
 
 }  // namespace tether

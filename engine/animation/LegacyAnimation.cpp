@@ -1,6 +1,8 @@
 // Named clip states with their own time and speed, advanced every frame while playing.
 #include "engine/animation/LegacyAnimation.h"
 
+#include "engine/core/Reflect.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -10,20 +12,18 @@
 
 namespace tether {
 
-TETHER_REGISTER_COMPONENT(LegacyAnimation, Component)
-
-void LegacyClipState::Reflect(TypeBuilder<LegacyClipState>& t) {
-    t.Field("name", &LegacyClipState::name)
-        .Field("clip", &LegacyClipState::clip)
-        .Field("speed", &LegacyClipState::speed);
+TETHER_BIND(LegacyClipState) {
+    TETHER_FIELD(name);
+    TETHER_FIELD(clip);
+    TETHER_FIELD(speed);
 }
 
-void LegacyAnimation::Reflect(TypeBuilder<LegacyAnimation>& t) {
-    t.Field("_clips", &LegacyAnimation::_clips)
-        .Field("_defaultClip", &LegacyAnimation::_defaultClip)
-        .Field("_playAutomatically", &LegacyAnimation::_playAutomatically)
-        .Op("Play", &LegacyAnimation::PlayClip)
-        .Op("Stop", &LegacyAnimation::Stop);
+TETHER_COMPONENT(LegacyAnimation, Component) {
+    TETHER_FIELD(_clips);
+    TETHER_FIELD(_defaultClip);
+    TETHER_FIELD(_playAutomatically);
+    TETHER_OP_AS("Play", PlayClip);
+    TETHER_OP(Stop);
 }
 
 void LegacyAnimation::Awake() {

@@ -4,8 +4,8 @@
 
 #include "engine/animation/AnimationClip.h"
 #include "engine/animation/ClipBinding.h"
+#include "engine/core/Binding.h"
 #include "engine/core/Component.h"
-#include "engine/core/Reflect.h"
 
 #include <string>
 #include <string_view>
@@ -19,7 +19,7 @@ struct LegacyClipState {
     /// Playback rate the state starts with; 0 holds its pose.
     float speed = 1.0f;
 
-    static void Reflect(TypeBuilder<LegacyClipState>& t);
+    TETHER_BINDING(LegacyClipState);
 };
 
 class LegacyAnimation : public Component {
@@ -38,7 +38,7 @@ public:
     float Speed(std::string_view state) const;
     bool IsPlaying(std::string_view state) const;
 
-    static void Reflect(TypeBuilder<LegacyAnimation>& t);
+    TETHER_BINDING(LegacyAnimation);
 
     std::vector<LegacyClipState> _clips;
     /// The state played whenever the component is enabled, when `_playAutomatically`.

@@ -1,20 +1,16 @@
 // The type registry: every component type lists its fields, events and public operations
-// once, beside the class. The level-data loader and validator use nothing else.
-//
-//   // in the header, inside the class:  static void Reflect(tether::TypeBuilder<Gate>& t);
-//   // in the source:
-//   TETHER_REGISTER_COMPONENT(Gate, tether::Component)
-//   void Gate::Reflect(tether::TypeBuilder<Gate>& t) {
-//       t.Field("_transitionTime", &Gate::_transitionTime).Op("Open", &Gate::Open);
-//   }
+// once, beside the class (the form is shown in Binding.h). The level-data loader and the
+// validator use nothing else.
 //
 // Enums are named with TETHER_ENUM in the enum's namespace; plain structs used as field
-// values give themselves the same static Reflect and are described as structs.
+// values declare TETHER_BINDING too and are described as structs.
 #pragma once
 
+#include "engine/core/Binding.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/IRef.h"
 #include "engine/core/Object.h"
 #include "engine/core/Project.h"
 
@@ -30,38 +26,6 @@
 #include <vector>
 
 namespace tether {
-
-/// A reference by path to an object template under content/ ("templates/gate.yaml").
-struct TemplateRef {
-    std::string path;
-    bool empty() const { return path.empty(); }
-    bool operator==(const TemplateRef&) const = default;
-};
-
-/// A reference by path to an asset under content/ (fonts, images, clips).
-struct AssetRef {
-    std::string path;
-    bool empty() const { return path.empty(); }
-    bool operator==(const AssetRef&) const = default;
-};
-
-/// A reference to a component seen through an interface it implements.
-template <class I>
-class IRef {
-public:
-    IRef() = default;
-    IRef(std::nullptr_t) {}
-    explicit IRef(Component* c) : _ref(c) {}
-    I* Get() const { return dynamic_cast<I*>(_ref.Get()); }
-    I* operator->() const { return Get(); }
-    explicit operator bool() const { return Get() != nullptr; }
-    Component* component() const { return _ref.Get(); }
-
-private:
-    Ref<Component> _ref;
-};
-
-using EnumValues = std::vector<std::pair<std::string, std::int64_t>>;
 
 enum class ValueKind { Plain, Enum, Ref, List, Event, Struct };
 
@@ -163,6 +127,8 @@ template <class T>
 const TypeDesc& Describe();
 
 namespace detail {
+template <class C, class Sig>
+using MemberFn = Sig C::*;
 template <class T>
 struct IsVector : std::false_type {};
 template <class E, class A>
@@ -204,9 +170,13 @@ std::vector<const TypeDesc*> EventArgDescs(const WiredEvent<A...>*) {
     return {&Describe<std::decay_t<A>>()...};
 }
 template <class T>
-concept HasEnumValues = requires(T* p) { TetherEnumValues(p); };
+concept HasEnumValues = requires(T* p) {
+    TetherEnumValues(p);
+};
 template <class T>
-concept HasReflect = requires { &T::Reflect; };
+concept HasBinding = requires {
+    &T::TetherBind;
+};
 
 std::string PlainName(std::type_index t);
 void FillPlain(TypeDesc& d, std::type_index t);
@@ -241,9 +211,12 @@ const TypeDesc& Describe() {
             d->accepts = [](Object* o) { return dynamic_cast<U*>(o) != nullptr; };
             d->refToAny = [](Object* o) {
                 U* u = dynamic_cast<U*>(o);
-                if constexpr (std::is_pointer_v<T>) return std::any(u);
-                else if constexpr (detail::IsRef<T>::value) return std::any(Ref<U>(u));
-                else return std::any(IRef<U>(dynamic_cast<Component*>(o)));
+                if constexpr (std::is_pointer_v<T>)
+                    return std::any(u);
+                else if constexpr (detail::IsRef<T>::value)
+                    return std::any(Ref<U>(u));
+                else
+                    return std::any(IRef<U>(dynamic_cast<Component*>(o)));
             };
             d->name = std::string(std::is_pointer_v<T> ? "Pointer<" : "Ref<") +
                       detail::PlainName(typeid(U)) + ">";
@@ -260,11 +233,11 @@ const TypeDesc& Describe() {
             d->name = "Event";
             d->asEvent = [](void* v) -> WiredEventBase* { return static_cast<T*>(v); };
             d->eventArgs = detail::EventArgDescs(static_cast<const T*>(nullptr));
-        } else if constexpr (detail::HasReflect<T> && !std::is_base_of_v<Component, T>) {
+        } else if constexpr (detail::HasBinding<T> && !std::is_base_of_v<Component, T>) {
             d->kind = ValueKind::Struct;
             d->name = detail::PlainName(typeid(T));
             TypeBuilder<T> builder(d->fields);
-            T::Reflect(builder);
+            T::TetherBind(builder);
         } else {
             detail::FillPlain(*d, typeid(T));
         }
@@ -283,10 +256,12 @@ public:
         : _fields(fields), _ops(ops) {}
 
     /// A field set from level data (tuning values, references, event listeners).
-    template <class F>
-    TypeBuilder& Field(std::string name, F T::*member) {
-        _fields.push_back({std::move(name), &Describe<F>(),
-                           [member](void* self) -> void* { return &(static_cast<T*>(self)->*member); }});
+    template <class F, class C>
+    TypeBuilder& Field(std::string name, F C::*member) {
+        static_assert(std::is_base_of_v<C, T>, "a field of the bound type or of one of its bases");
+        _fields.push_back({std::move(name), &Describe<F>(), [member](void* self) -> void* {
+                               return &(static_cast<T*>(self)->*member);
+                           }});
         return *this;
     }
     /// A public operation that level-data listeners may call.
@@ -330,7 +305,8 @@ bool TypeRegistry::RegisterComponent(std::string name) {
     auto type = std::make_unique<ComponentType>();
     type->name = name;
     type->type = typeid(T);
-    type->baseType = std::is_same_v<T, Base> ? std::type_index(typeid(void)) : std::type_index(typeid(Base));
+    type->baseType =
+        std::is_same_v<T, Base> ? std::type_index(typeid(void)) : std::type_index(typeid(Base));
     if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>)
         type->create = [] { return std::unique_ptr<Component>(new T()); };
     type->self = [](Component& c) -> void* { return dynamic_cast<T*>(&c); };
@@ -338,9 +314,9 @@ bool TypeRegistry::RegisterComponent(std::string name) {
         type->isInstance = [](const Component&) { return true; };
     else
         type->isInstance = [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
-    if constexpr (requires(TypeBuilder<T>& b) { T::Reflect(b); }) {
+    if constexpr (requires(TypeBuilder<T> & b) { T::TetherBind(b); }) {
         TypeBuilder<T> builder(type->fields, &type->ops);
-        T::Reflect(builder);
+        T::TetherBind(builder);
     }
     _byType[typeid(T)] = type.get();
     _byName[name] = std::move(type);
@@ -350,17 +326,28 @@ bool TypeRegistry::RegisterComponent(std::string name) {
 }  // namespace tether
 
 /// Registers a component type and its base (the base's fields and operations are inherited).
-#define TETHER_REGISTER_COMPONENT(Class, Base)                                              \
-    namespace {                                                                             \
-    [[maybe_unused]] const bool kRegistered_##Class =                                       \
-        ::tether::TypeRegistry::Instance().RegisterComponent<Class, Base>(#Class);          \
+#define TETHER_REGISTER_COMPONENT(Class, Base)                                     \
+    namespace {                                                                    \
+    [[maybe_unused]] const bool kRegistered_##Class =                              \
+        ::tether::TypeRegistry::Instance().RegisterComponent<Class, Base>(#Class); \
     }
 
-/// Names an enum's values for level data: TETHER_ENUM(LevelType, {"Core", 0}, {"Gate", 1}).
-/// Use it in the enum's own namespace.
-#define TETHER_ENUM(Enum, ...)                                                                \
-    inline const ::tether::EnumValues& TetherEnumValues(Enum*) {                             \
-        static const ::tether::EnumValues values{__VA_ARGS__};                               \
-        return values;                                                                      \
-    }                                                                                       \
-    inline const char* TetherEnumName(Enum*) { return #Enum; }
+/// Opens a type's binding block (see Binding.h); the body lists TETHER_FIELD / TETHER_OP lines.
+#define TETHER_BIND(Class) \
+    void Class::TetherBind([[maybe_unused]] ::tether::TypeBuilder<Class>& tether_binding)
+
+/// Registers a component type with its base and opens its binding block.
+#define TETHER_COMPONENT(Class, Base)      \
+    TETHER_REGISTER_COMPONENT(Class, Base) \
+    TETHER_BIND(Class)
+
+/// A field set from level data under the member's own name (tuning values, refs, events).
+#define TETHER_FIELD(member) tether_binding.Field(#member, &TetherBound::member)
+#define TETHER_FIELD_AS(name, member) tether_binding.Field(name, &TetherBound::member)
+/// A public operation that level-data listeners may call.
+#define TETHER_OP(fn) tether_binding.Op(#fn, &TetherBound::fn)
+#define TETHER_OP_AS(name, fn) tether_binding.Op(name, &TetherBound::fn)
+/// One overload of an operation, named by its signature: TETHER_OP_OF(ZoomIn, void(float)).
+#define TETHER_OP_OF(fn, ...) \
+    tether_binding.Op(        \
+        #fn, static_cast<::tether::detail::MemberFn<TetherBound, __VA_ARGS__>>(&TetherBound::fn))

@@ -1,12 +1,12 @@
 // Box collider: its size, settable from level data.
 #include "engine/physics/BoxCollider.h"
 
+#include "engine/core/Reflect.h"
+
 namespace tether {
 
-TETHER_REGISTER_COMPONENT(BoxCollider, Collider)
-
-void BoxCollider::Reflect(TypeBuilder<BoxCollider>& t) {
-    t.Field("size", &BoxCollider::_size);
+TETHER_COMPONENT(BoxCollider, Collider) {
+    TETHER_FIELD_AS("size", _size);
 }
 
 void BoxCollider::SetSize(const Vec3& size) {

@@ -12,7 +12,7 @@ public:
     void SetSize(const Vec3& size);
 
     ColliderShape shape() const override { return ColliderShape::Box; }
-    static void Reflect(TypeBuilder<BoxCollider>& t);
+    TETHER_BINDING(BoxCollider);
 
 private:
     Vec3 _size{1.0f};

@@ -1,16 +1,16 @@
 // Capsule collider: radius, height and axis, settable from level data.
 #include "engine/physics/CapsuleCollider.h"
 
+#include "engine/core/Reflect.h"
+
 #include <algorithm>
 
 namespace tether {
 
-TETHER_REGISTER_COMPONENT(CapsuleCollider, Collider)
-
-void CapsuleCollider::Reflect(TypeBuilder<CapsuleCollider>& t) {
-    t.Field("radius", &CapsuleCollider::_radius)
-        .Field("height", &CapsuleCollider::_height)
-        .Field("direction", &CapsuleCollider::_direction);
+TETHER_COMPONENT(CapsuleCollider, Collider) {
+    TETHER_FIELD_AS("radius", _radius);
+    TETHER_FIELD_AS("height", _height);
+    TETHER_FIELD_AS("direction", _direction);
 }
 
 void CapsuleCollider::SetRadius(float radius) {

@@ -17,7 +17,7 @@ public:
     void SetDirection(int axis);
 
     ColliderShape shape() const override { return ColliderShape::Capsule; }
-    static void Reflect(TypeBuilder<CapsuleCollider>& t);
+    TETHER_BINDING(CapsuleCollider);
 
 private:
     float _radius = 0.5f;

@@ -1,6 +1,8 @@
 // Collider base: joins and leaves the physics world with its enabled state.
 #include "engine/physics/Collider.h"
 
+#include "engine/core/Reflect.h"
+
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -9,10 +11,9 @@
 
 namespace tether {
 
-TETHER_REGISTER_COMPONENT(Collider, Component)
-
-void Collider::Reflect(TypeBuilder<Collider>& t) {
-    t.Field("isTrigger", &Collider::_isTrigger).Field("center", &Collider::_center);
+TETHER_COMPONENT(Collider, Component) {
+    TETHER_FIELD_AS("isTrigger", _isTrigger);
+    TETHER_FIELD_AS("center", _center);
 }
 
 Collider::~Collider() {

@@ -2,8 +2,8 @@
 // body it belongs to (the nearest ancestor's, so child colliders form one compound body).
 #pragma once
 
+#include "engine/core/Binding.h"
 #include "engine/core/Component.h"
-#include "engine/core/Reflect.h"
 #include "engine/physics/Bounds.h"
 
 namespace tether {
@@ -39,7 +39,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-    static void Reflect(TypeBuilder<Collider>& t);
+    TETHER_BINDING(Collider);
 
 protected:
     /// Tells the world the shape changed; it is rebuilt before the next step or query.

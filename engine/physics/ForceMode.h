@@ -1,7 +1,7 @@
 // How a force or torque reaches a rigid body, and the per-axis freezes a body can carry.
 #pragma once
 
-#include "engine/core/Reflect.h"
+#include "engine/core/Binding.h"
 
 #include <cstdint>
 

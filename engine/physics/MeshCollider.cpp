@@ -1,15 +1,16 @@
 // Mesh collider: triangles for static level geometry, checked before they reach the world.
 #include "engine/physics/MeshCollider.h"
 
+#include "engine/core/Reflect.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 
 namespace tether {
 
-TETHER_REGISTER_COMPONENT(MeshCollider, Collider)
-
-void MeshCollider::Reflect(TypeBuilder<MeshCollider>& t) {
-    t.Field("vertices", &MeshCollider::_vertices).Field("triangles", &MeshCollider::_triangles);
+TETHER_COMPONENT(MeshCollider, Collider) {
+    TETHER_FIELD_AS("vertices", _vertices);
+    TETHER_FIELD_AS("triangles", _triangles);
 }
 
 namespace {

@@ -24,7 +24,7 @@ public:
 
     ColliderShape shape() const override { return ColliderShape::Mesh; }
     void Awake() override;
-    static void Reflect(TypeBuilder<MeshCollider>& t);
+    TETHER_BINDING(MeshCollider);
 
 private:
     std::vector<Vec3> _vertices;

@@ -2,6 +2,8 @@
 // holds its velocities; forces wait for the next step; impulses change the velocity at once.
 #include "engine/physics/Rigidbody.h"
 
+#include "engine/core/Reflect.h"
+
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -15,16 +17,14 @@ namespace tether {
 using physics_detail::FromBt;
 using physics_detail::ToBt;
 
-TETHER_REGISTER_COMPONENT(Rigidbody, Component)
-
-void Rigidbody::Reflect(TypeBuilder<Rigidbody>& t) {
-    t.Field("mass", &Rigidbody::_mass)
-        .Field("drag", &Rigidbody::_drag)
-        .Field("angularDrag", &Rigidbody::_angularDrag)
-        .Field("useGravity", &Rigidbody::_useGravity)
-        .Field("isKinematic", &Rigidbody::_isKinematic)
-        .Field("constraints", &Rigidbody::_constraints)
-        .Op("WakeUp", &Rigidbody::WakeUp);
+TETHER_COMPONENT(Rigidbody, Component) {
+    TETHER_FIELD_AS("mass", _mass);
+    TETHER_FIELD_AS("drag", _drag);
+    TETHER_FIELD_AS("angularDrag", _angularDrag);
+    TETHER_FIELD_AS("useGravity", _useGravity);
+    TETHER_FIELD_AS("isKinematic", _isKinematic);
+    TETHER_FIELD_AS("constraints", _constraints);
+    TETHER_OP(WakeUp);
 }
 
 namespace {

@@ -4,8 +4,9 @@
 // its transform (or MovePosition/MoveRotation); setting a dynamic body's transform teleports it.
 #pragma once
 
+#include "engine/core/Binding.h"
 #include "engine/core/Component.h"
-#include "engine/core/Reflect.h"
+#include "engine/math/MathUtil.h"
 #include "engine/physics/ForceMode.h"
 
 namespace tether {
@@ -72,7 +73,7 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
-    static void Reflect(TypeBuilder<Rigidbody>& t);
+    TETHER_BINDING(Rigidbody);
 
 private:
     friend class PhysicsWorld;

@@ -1,14 +1,14 @@
 // Sphere collider: its radius, settable from level data and while the game runs.
 #include "engine/physics/SphereCollider.h"
 
+#include "engine/core/Reflect.h"
+
 #include <algorithm>
 
 namespace tether {
 
-TETHER_REGISTER_COMPONENT(SphereCollider, Collider)
-
-void SphereCollider::Reflect(TypeBuilder<SphereCollider>& t) {
-    t.Field("radius", &SphereCollider::_radius);
+TETHER_COMPONENT(SphereCollider, Collider) {
+    TETHER_FIELD_AS("radius", _radius);
 }
 
 void SphereCollider::SetRadius(float radius) {

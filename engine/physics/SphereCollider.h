@@ -12,7 +12,7 @@ public:
     void SetRadius(float radius);
 
     ColliderShape shape() const override { return ColliderShape::Sphere; }
-    static void Reflect(TypeBuilder<SphereCollider>& t);
+    TETHER_BINDING(SphereCollider);
 
 private:
     float _radius = 0.5f;

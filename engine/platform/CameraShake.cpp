@@ -1,6 +1,8 @@
 // Shake noise, fades and the write of the offset on top of the object's own pose.
 #include "engine/platform/CameraShake.h"
 
+#include "engine/core/Reflect.h"
+
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 
@@ -9,13 +11,11 @@
 
 namespace tether {
 
-TETHER_REGISTER_COMPONENT(CameraShake, Component)
-
-void CameraShake::Reflect(TypeBuilder<CameraShake>& t) {
-    t.Field("_positionInfluence", &CameraShake::_positionInfluence)
-        .Field("_rotationInfluence", &CameraShake::_rotationInfluence)
-        .Op("ShakeOnce", &CameraShake::ShakeOnce)
-        .Op("StopAll", &CameraShake::StopAll);
+TETHER_COMPONENT(CameraShake, Component) {
+    TETHER_FIELD(_positionInfluence);
+    TETHER_FIELD(_rotationInfluence);
+    TETHER_OP(ShakeOnce);
+    TETHER_OP(StopAll);
 }
 
 void CameraShake::ShakeOnce(float magnitude, float roughness, float fadeIn, float fadeOut) {

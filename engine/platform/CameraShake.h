@@ -3,8 +3,8 @@
 // whoever moves the object keeps writing as usual.
 #pragma once
 
+#include "engine/core/Binding.h"
 #include "engine/core/Component.h"
-#include "engine/core/Reflect.h"
 #include "engine/math/MathUtil.h"
 
 #include <cstdint>
@@ -26,7 +26,7 @@ public:
     /// Offset (Euler degrees) laid on the object's local rotation in the last late step.
     const Vec3& RotationOffset() const { return _appliedRotation; }
 
-    static void Reflect(TypeBuilder<CameraShake>& t);
+    TETHER_BINDING(CameraShake);
 
     /// Position offset per unit of noise on each local axis (m).
     Vec3 _positionInfluence{0.15f, 0.15f, 0.15f};

@@ -1,6 +1,8 @@
 // Projection maths of the camera; shared by the GL and null renderers.
 #include "engine/render/Camera.h"
 
+#include "engine/core/Reflect.h"
+
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -14,13 +16,11 @@
 
 namespace tether {
 
-TETHER_REGISTER_COMPONENT(Camera, Component)
-
-void Camera::Reflect(TypeBuilder<Camera>& t) {
-    t.Field("_fieldOfView", &Camera::_fieldOfView)
-        .Field("_nearClipPlane", &Camera::_nearClipPlane)
-        .Field("_farClipPlane", &Camera::_farClipPlane)
-        .Field("_backgroundColor", &Camera::_backgroundColor);
+TETHER_COMPONENT(Camera, Component) {
+    TETHER_FIELD(_fieldOfView);
+    TETHER_FIELD(_nearClipPlane);
+    TETHER_FIELD(_farClipPlane);
+    TETHER_FIELD(_backgroundColor);
 }
 
 namespace {

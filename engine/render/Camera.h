@@ -2,8 +2,8 @@
 // Screen coordinates are pixels: x right, y up from the bottom-left corner.
 #pragma once
 
+#include "engine/core/Binding.h"
 #include "engine/core/Component.h"
-#include "engine/core/Reflect.h"
 #include "engine/math/Color.h"
 #include "engine/math/MathUtil.h"
 
@@ -54,7 +54,7 @@ public:
     /// Camera space to clip space for the given aspect (GL clip depth -1..1).
     Mat4 ProjectionMatrix(float aspect) const;
 
-    static void Reflect(TypeBuilder<Camera>& t);
+    TETHER_BINDING(Camera);
 
 protected:
     void OnEnable() override;

@@ -1,18 +1,18 @@
 #include "engine/render/Light.h"
 
+#include "engine/core/Reflect.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 
 namespace tether {
 
-TETHER_REGISTER_COMPONENT(Light, Component)
-
-void Light::Reflect(TypeBuilder<Light>& t) {
-    t.Field("_color", &Light::_color)
-        .Field("_intensity", &Light::_intensity)
-        .Field("_ambient", &Light::_ambient)
-        .Field("_shadowStrength", &Light::_shadowStrength)
-        .Field("_shadows", &Light::_shadows);
+TETHER_COMPONENT(Light, Component) {
+    TETHER_FIELD(_color);
+    TETHER_FIELD(_intensity);
+    TETHER_FIELD(_ambient);
+    TETHER_FIELD(_shadowStrength);
+    TETHER_FIELD(_shadows);
 }
 
 Light* Light::Main(const Scene& scene) {

@@ -2,8 +2,8 @@
 // object's forward axis. Without a light the renderer uses a soft default from above.
 #pragma once
 
+#include "engine/core/Binding.h"
 #include "engine/core/Component.h"
-#include "engine/core/Reflect.h"
 #include "engine/math/Color.h"
 #include "engine/math/MathUtil.h"
 
@@ -28,7 +28,7 @@ public:
     /// Direction the light travels (world, normalised).
     Vec3 direction() const;
 
-    static void Reflect(TypeBuilder<Light>& t);
+    TETHER_BINDING(Light);
 
 private:
     Color _color{1.0f, 0.98f, 0.94f, 1.0f};

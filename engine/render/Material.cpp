@@ -1,9 +1,12 @@
 #include "engine/render/Material.h"
 
+#include "engine/core/Reflect.h"
+
 namespace tether {
 
-void Material::Reflect(TypeBuilder<Material>& t) {
-    t.Field("color", &Material::color).Field("emission", &Material::emission);
+TETHER_BIND(Material) {
+    TETHER_FIELD(color);
+    TETHER_FIELD(emission);
 }
 
 }  // namespace tether

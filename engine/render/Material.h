@@ -2,7 +2,7 @@
 // Materials are small values, so a renderer can swap one at run time (a hit flash).
 #pragma once
 
-#include "engine/core/Reflect.h"
+#include "engine/core/Binding.h"
 #include "engine/math/Color.h"
 
 namespace tether {
@@ -14,7 +14,7 @@ struct Material {
     float emission = 0.0f;
 
     bool operator==(const Material&) const = default;
-    static void Reflect(TypeBuilder<Material>& t);
+    TETHER_BINDING(Material);
 };
 
 }  // namespace tether

@@ -4,7 +4,7 @@
 // the ground's size in metres).
 #pragma once
 
-#include "engine/core/Reflect.h"
+#include "engine/core/Binding.h"
 #include "engine/math/MathUtil.h"
 
 #include <cstdint>

@@ -1,18 +1,18 @@
 #include "engine/render/MeshRenderer.h"
 
+#include "engine/core/Reflect.h"
+
 #include "engine/core/Transform.h"
 
 namespace tether {
 
-TETHER_REGISTER_COMPONENT(MeshRenderer, Component)
-
-void MeshRenderer::Reflect(TypeBuilder<MeshRenderer>& t) {
-    t.Field("_mesh", &MeshRenderer::_mesh)
-        .Field("_material", &MeshRenderer::_material)
-        .Field("_castShadows", &MeshRenderer::_castShadows)
-        .Field("_receiveShadows", &MeshRenderer::_receiveShadows)
-        .Op("SetMaterial", &MeshRenderer::SetMaterial)
-        .Op("SetColor", &MeshRenderer::SetColor);
+TETHER_COMPONENT(MeshRenderer, Component) {
+    TETHER_FIELD(_mesh);
+    TETHER_FIELD(_material);
+    TETHER_FIELD(_castShadows);
+    TETHER_FIELD(_receiveShadows);
+    TETHER_OP(SetMaterial);
+    TETHER_OP(SetColor);
 }
 
 Mat4 MeshRenderer::ModelMatrix() const {

@@ -1,8 +1,8 @@
 // Draws one built-in mesh with one material at its object's pose.
 #pragma once
 
+#include "engine/core/Binding.h"
 #include "engine/core/Component.h"
-#include "engine/core/Reflect.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 
@@ -29,7 +29,7 @@ public:
     /// Object-to-world matrix including the mesh's own 1-unit size.
     Mat4 ModelMatrix() const;
 
-    static void Reflect(TypeBuilder<MeshRenderer>& t);
+    TETHER_BINDING(MeshRenderer);
 
 private:
     MeshKind _mesh = MeshKind::Cube;

@@ -1,20 +1,20 @@
 #include "engine/render/SpriteRenderer.h"
 
+#include "engine/core/Reflect.h"
+
 #include "engine/core/Transform.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 
 namespace tether {
 
-TETHER_REGISTER_COMPONENT(SpriteRenderer, Component)
-
-void SpriteRenderer::Reflect(TypeBuilder<SpriteRenderer>& t) {
-    t.Field("_size", &SpriteRenderer::_size)
-        .Field("_color", &SpriteRenderer::_color)
-        .Field("_shape", &SpriteRenderer::_shape)
-        .Field("_sprite", &SpriteRenderer::_sprite)
-        .Field("_sortingOrder", &SpriteRenderer::_sortingOrder)
-        .Op("SetColor", &SpriteRenderer::SetColor);
+TETHER_COMPONENT(SpriteRenderer, Component) {
+    TETHER_FIELD(_size);
+    TETHER_FIELD(_color);
+    TETHER_FIELD(_shape);
+    TETHER_FIELD(_sprite);
+    TETHER_FIELD(_sortingOrder);
+    TETHER_OP(SetColor);
 }
 
 Mat4 SpriteRenderer::ModelMatrix() const {

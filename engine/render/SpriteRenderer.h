@@ -2,8 +2,8 @@
 // world units. The sprite is an image under content/ or one of the built-in shapes.
 #pragma once
 
+#include "engine/core/Binding.h"
 #include "engine/core/Component.h"
-#include "engine/core/Reflect.h"
 #include "engine/math/Color.h"
 #include "engine/math/MathUtil.h"
 
@@ -32,7 +32,7 @@ public:
     /// Matrix from the unit quad (-0.5..0.5 in x and y) to the world.
     Mat4 ModelMatrix() const;
 
-    static void Reflect(TypeBuilder<SpriteRenderer>& t);
+    TETHER_BINDING(SpriteRenderer);
 
 private:
     Vec2 _size{1.0f, 1.0f};

@@ -1,19 +1,19 @@
 #include "engine/ui/Button.h"
 
+#include "engine/core/Reflect.h"
+
 #include "engine/core/GameObject.h"
 
 namespace tether {
 
-TETHER_REGISTER_COMPONENT(Button, Component)
-
-void Button::Reflect(TypeBuilder<Button>& t) {
-    t.Field("onClick", &Button::onClick)
-        .Field("interactable", &Button::interactable)
-        .Field("_targetGraphic", &Button::_targetGraphic)
-        .Field("_pressedTint", &Button::_pressedTint)
-        .Field("_disabledTint", &Button::_disabledTint)
-        .Op("SetInteractable", &Button::SetInteractable)
-        .Op("Click", &Button::Click);
+TETHER_COMPONENT(Button, Component) {
+    TETHER_FIELD(onClick);
+    TETHER_FIELD(interactable);
+    TETHER_FIELD(_targetGraphic);
+    TETHER_FIELD(_pressedTint);
+    TETHER_FIELD(_disabledTint);
+    TETHER_OP(SetInteractable);
+    TETHER_OP(Click);
 }
 
 Graphic* Button::targetGraphic() const {

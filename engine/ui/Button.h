@@ -2,9 +2,9 @@
 // interactable, and tints its graphic while pressed (greyed while not interactable).
 #pragma once
 
+#include "engine/core/Binding.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
-#include "engine/core/Reflect.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/PointerHandler.h"
 
@@ -33,7 +33,7 @@ public:
     void OnPointerUp(const PointerEventData&) override;
     void OnPointerClick(const PointerEventData&) override;
 
-    static void Reflect(TypeBuilder<Button>& t);
+    TETHER_BINDING(Button);
 
 private:
     void ApplyTint();

@@ -1,5 +1,7 @@
 #include "engine/ui/Canvas.h"
 
+#include "engine/core/Reflect.h"
+
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
@@ -9,13 +11,11 @@
 
 namespace tether {
 
-TETHER_REGISTER_COMPONENT(Canvas, Component)
-
-void Canvas::Reflect(TypeBuilder<Canvas>& t) {
-    t.Field("_mode", &Canvas::_mode)
-        .Field("_sortOrder", &Canvas::_sortOrder)
-        .Field("_referenceResolution", &Canvas::_referenceResolution)
-        .Field("_matchWidthOrHeight", &Canvas::_matchWidthOrHeight);
+TETHER_COMPONENT(Canvas, Component) {
+    TETHER_FIELD(_mode);
+    TETHER_FIELD(_sortOrder);
+    TETHER_FIELD(_referenceResolution);
+    TETHER_FIELD(_matchWidthOrHeight);
 }
 
 Vec2 Canvas::referenceResolution() const {

@@ -3,8 +3,8 @@
 // (health bars), sized by its own rectangle and mapped through its object's transform.
 #pragma once
 
+#include "engine/core/Binding.h"
 #include "engine/core/Component.h"
-#include "engine/core/Reflect.h"
 #include "engine/math/MathUtil.h"
 
 namespace tether {
@@ -36,7 +36,7 @@ public:
     /// The nearest canvas on the object or its ancestors.
     static Canvas* Of(const GameObject& object);
 
-    static void Reflect(TypeBuilder<Canvas>& t);
+    TETHER_BINDING(Canvas);
 
 private:
     CanvasMode _mode = CanvasMode::ScreenSpace;

@@ -1,15 +1,15 @@
 #include "engine/ui/Graphic.h"
 
+#include "engine/core/Reflect.h"
+
 #include "engine/ui/RectTransform.h"
 
 namespace tether {
 
-TETHER_REGISTER_COMPONENT(Graphic, Component)
-
-void Graphic::Reflect(TypeBuilder<Graphic>& t) {
-    t.Field("_color", &Graphic::_color)
-        .Field("_raycastTarget", &Graphic::_raycastTarget)
-        .Op("SetColor", &Graphic::SetColor);
+TETHER_COMPONENT(Graphic, Component) {
+    TETHER_FIELD(_color);
+    TETHER_FIELD(_raycastTarget);
+    TETHER_OP(SetColor);
 }
 
 Color Graphic::DrawColor() const {

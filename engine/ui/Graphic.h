@@ -2,8 +2,8 @@
 // and the quads it adds to the overlay. Drawn in hierarchy order, so later ones are on top.
 #pragma once
 
+#include "engine/core/Binding.h"
 #include "engine/core/Component.h"
-#include "engine/core/Reflect.h"
 #include "engine/math/Color.h"
 #include "engine/ui/UIMapping.h"
 
@@ -29,7 +29,7 @@ public:
     /// the pivot) to screen pixels.
     virtual void Populate(Overlay2D& out, const UIMapping& toScreen) const = 0;
 
-    static void Reflect(TypeBuilder<Graphic>& t);
+    TETHER_BINDING(Graphic);
 
 protected:
     Color _color{1, 1, 1, 1};

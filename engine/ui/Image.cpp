@@ -1,5 +1,7 @@
 #include "engine/ui/Image.h"
 
+#include "engine/core/Reflect.h"
+
 #include "engine/render/Overlay2D.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/RectTransform.h"
@@ -8,12 +10,10 @@
 
 namespace tether {
 
-TETHER_REGISTER_COMPONENT(Image, Graphic)
-
-void Image::Reflect(TypeBuilder<Image>& t) {
-    t.Field("_cornerRadius", &Image::_cornerRadius)
-        .Field("_sprite", &Image::_sprite)
-        .Field("_circle", &Image::_circle);
+TETHER_COMPONENT(Image, Graphic) {
+    TETHER_FIELD(_cornerRadius);
+    TETHER_FIELD(_sprite);
+    TETHER_FIELD(_circle);
 }
 
 void Image::Populate(Overlay2D& out, const UIMapping& toScreen) const {

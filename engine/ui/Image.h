@@ -2,7 +2,7 @@
 // image under content/ tinted by the colour.
 #pragma once
 
-#include "engine/core/Reflect.h"
+#include "engine/core/Binding.h"
 #include "engine/ui/Graphic.h"
 
 namespace tether {
@@ -21,7 +21,7 @@ public:
 
     void Populate(Overlay2D& out, const UIMapping& toScreen) const override;
 
-    static void Reflect(TypeBuilder<Image>& t);
+    TETHER_BINDING(Image);
 
 private:
     float _cornerRadius = 0.0f;

@@ -1,19 +1,19 @@
 // The floating stick: touch handling, dead zone and clamping, and the visuals that follow it.
 #include "engine/ui/Joystick.h"
 
+#include "engine/core/Reflect.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/ui/RectTransform.h"
 
 namespace tether {
 
-TETHER_REGISTER_COMPONENT(Joystick, Component)
-
-void Joystick::Reflect(TypeBuilder<Joystick>& t) {
-    t.Field("_handleRange", &Joystick::_handleRange)
-        .Field("_deadZone", &Joystick::_deadZone)
-        .Field("_floating", &Joystick::_floating)
-        .Field("_background", &Joystick::_background)
-        .Field("_handle", &Joystick::_handle);
+TETHER_COMPONENT(Joystick, Component) {
+    TETHER_FIELD(_handleRange);
+    TETHER_FIELD(_deadZone);
+    TETHER_FIELD(_floating);
+    TETHER_FIELD(_background);
+    TETHER_FIELD(_handle);
 }
 
 namespace {

@@ -3,9 +3,9 @@
 // scripted input drive the same control through SetExternalDirection.
 #pragma once
 
+#include "engine/core/Binding.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
-#include "engine/core/Reflect.h"
 #include "engine/math/MathUtil.h"
 #include "engine/ui/PointerHandler.h"
 #include "engine/ui/RectTransform.h"
@@ -48,7 +48,7 @@ public:
     void OnPointerUp(const PointerEventData&) override;
     void OnDrag(const PointerEventData&) override;
 
-    static void Reflect(TypeBuilder<Joystick>& t);
+    TETHER_BINDING(Joystick);
 
 private:
     Vec2 Shape(const Vec2& raw) const;

@@ -1,15 +1,16 @@
 #include "engine/ui/PointerEvents.h"
 
+#include "engine/core/Reflect.h"
+
 namespace tether {
 
-TETHER_REGISTER_COMPONENT(PointerEvents, Component)
-
-void PointerEntry::Reflect(TypeBuilder<PointerEntry>& t) {
-    t.Field("kind", &PointerEntry::kind).Field("callback", &PointerEntry::callback);
+TETHER_BIND(PointerEntry) {
+    TETHER_FIELD(kind);
+    TETHER_FIELD(callback);
 }
 
-void PointerEvents::Reflect(TypeBuilder<PointerEvents>& t) {
-    t.Field("_entries", &PointerEvents::_entries);
+TETHER_COMPONENT(PointerEvents, Component) {
+    TETHER_FIELD(_entries);
 }
 
 WiredEvent<>& PointerEvents::AddEntry(PointerEventKind kind) {

@@ -2,9 +2,9 @@
 // data or code fills. Code may remove the component and add a fresh one to replace them.
 #pragma once
 
+#include "engine/core/Binding.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
-#include "engine/core/Reflect.h"
 #include "engine/ui/PointerHandler.h"
 
 #include <vector>
@@ -17,7 +17,7 @@ TETHER_ENUM(PointerEventKind, {"PointerDown", 0}, {"PointerUp", 1}, {"PointerCli
 struct PointerEntry {
     PointerEventKind kind = PointerEventKind::PointerDown;
     WiredEvent<> callback;
-    static void Reflect(TypeBuilder<PointerEntry>& t);
+    TETHER_BINDING(PointerEntry);
 };
 
 class PointerEvents : public Component, public PointerHandler {
@@ -33,7 +33,7 @@ public:
     void OnPointerUp(const PointerEventData&) override;
     void OnPointerClick(const PointerEventData&) override;
 
-    static void Reflect(TypeBuilder<PointerEvents>& t);
+    TETHER_BINDING(PointerEvents);
 
 private:
     void Raise(PointerEventKind kind);

@@ -1,6 +1,8 @@
 // Rectangle layout: sizes from the parent's rectangle, anchors, offsets and pivots.
 #include "engine/ui/RectTransform.h"
 
+#include "engine/core/Reflect.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
 
@@ -8,14 +10,12 @@
 
 namespace tether {
 
-TETHER_REGISTER_COMPONENT(RectTransform, Component)
-
-void RectTransform::Reflect(TypeBuilder<RectTransform>& t) {
-    t.Field("_anchorMin", &RectTransform::_anchorMin)
-        .Field("_anchorMax", &RectTransform::_anchorMax)
-        .Field("_pivot", &RectTransform::_pivot)
-        .Field("_anchoredPosition", &RectTransform::_anchoredPosition)
-        .Field("_sizeDelta", &RectTransform::_sizeDelta);
+TETHER_COMPONENT(RectTransform, Component) {
+    TETHER_FIELD(_anchorMin);
+    TETHER_FIELD(_anchorMax);
+    TETHER_FIELD(_pivot);
+    TETHER_FIELD(_anchoredPosition);
+    TETHER_FIELD(_sizeDelta);
 }
 
 namespace {

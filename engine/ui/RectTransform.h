@@ -3,8 +3,8 @@
 // its rotation and scale (a press pulse scales a button) on top of the placement given here.
 #pragma once
 
+#include "engine/core/Binding.h"
 #include "engine/core/Component.h"
-#include "engine/core/Reflect.h"
 #include "engine/math/MathUtil.h"
 
 namespace tether {
@@ -68,7 +68,7 @@ public:
     /// True when a screen point (pixels) lies inside the rectangle as drawn.
     bool ContainsScreenPoint(const Vec2& screen) const;
 
-    static void Reflect(TypeBuilder<RectTransform>& t);
+    TETHER_BINDING(RectTransform);
 
 private:
     Vec2 ParentSize() const;

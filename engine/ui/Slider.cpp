@@ -1,5 +1,7 @@
 #include "engine/ui/Slider.h"
 
+#include "engine/core/Reflect.h"
+
 #include "engine/ui/RectTransform.h"
 
 #include <algorithm>
@@ -7,15 +9,13 @@
 
 namespace tether {
 
-TETHER_REGISTER_COMPONENT(Slider, Component)
-
-void Slider::Reflect(TypeBuilder<Slider>& t) {
-    t.Field("_minValue", &Slider::_minValue)
-        .Field("_maxValue", &Slider::_maxValue)
-        .Field("_value", &Slider::_value)
-        .Field("_fillRect", &Slider::_fillRect)
-        .Field("onValueChanged", &Slider::onValueChanged)
-        .Op("SetValue", &Slider::SetValue);
+TETHER_COMPONENT(Slider, Component) {
+    TETHER_FIELD(_minValue);
+    TETHER_FIELD(_maxValue);
+    TETHER_FIELD(_value);
+    TETHER_FIELD(_fillRect);
+    TETHER_FIELD(onValueChanged);
+    TETHER_OP(SetValue);
 }
 
 void Slider::Awake() {

@@ -2,9 +2,9 @@
 // value's fraction of the range.
 #pragma once
 
+#include "engine/core/Binding.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
-#include "engine/core/Reflect.h"
 #include "engine/ui/RectTransform.h"
 
 namespace tether {
@@ -29,7 +29,7 @@ public:
 
     void Awake() override;
 
-    static void Reflect(TypeBuilder<Slider>& t);
+    TETHER_BINDING(Slider);
 
 private:
     void UpdateFill();

@@ -1,5 +1,7 @@
 #include "engine/ui/Text.h"
 
+#include "engine/core/Reflect.h"
+
 #include "engine/core/Log.h"
 #include "engine/render/Overlay2D.h"
 #include "engine/render/Texture.h"
@@ -10,15 +12,13 @@
 
 namespace tether {
 
-TETHER_REGISTER_COMPONENT(Text, Graphic)
-
-void Text::Reflect(TypeBuilder<Text>& t) {
-    t.Field("_text", &Text::_text)
-        .Field("_fontSize", &Text::_fontSize)
-        .Field("_alignment", &Text::_alignment)
-        .Field("_bold", &Text::_bold)
-        .Field("_font", &Text::_font)
-        .Op("SetText", &Text::SetText);
+TETHER_COMPONENT(Text, Graphic) {
+    TETHER_FIELD(_text);
+    TETHER_FIELD(_fontSize);
+    TETHER_FIELD(_alignment);
+    TETHER_FIELD(_bold);
+    TETHER_FIELD(_font);
+    TETHER_OP(SetText);
 }
 
 namespace {

@@ -2,7 +2,7 @@
 // names a font under content/). Lines break at '\n'; no automatic wrapping.
 #pragma once
 
-#include "engine/core/Reflect.h"
+#include "engine/core/Binding.h"
 #include "engine/ui/Graphic.h"
 
 #include <string>
@@ -47,7 +47,7 @@ public:
 
     void Populate(Overlay2D& out, const UIMapping& toScreen) const override;
 
-    static void Reflect(TypeBuilder<Text>& t);
+    TETHER_BINDING(Text);
 
 private:
     std::string _text;

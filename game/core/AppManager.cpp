@@ -1,6 +1,8 @@
 // Start-up: clients first, then the timed load of the game scene.
 #include "game/core/AppManager.h"
 
+#include "engine/core/Reflect.h"
+
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/AnalyticsClient.h"
@@ -8,24 +10,16 @@
 
 namespace tether::game {
 
-namespace {
-Ref<AppManager> gInstance;
-}
+namespace {}
 
-TETHER_REGISTER_COMPONENT(AppManager, Component)
-
-void AppManager::Reflect(TypeBuilder<AppManager>& t) {
-    t.Field("_targetFramerate", &AppManager::_targetFramerate)
-        .Field("_gameEntrySceneName", &AppManager::_gameEntrySceneName)
-        .Field("_loadingScreenTime", &AppManager::_loadingScreenTime);
-}
-
-AppManager* AppManager::Instance() {
-    return gInstance.Get();
+TETHER_COMPONENT(AppManager, Component) {
+    TETHER_FIELD(_targetFramerate);
+    TETHER_FIELD(_gameEntrySceneName);
+    TETHER_FIELD(_loadingScreenTime);
 }
 
 void AppManager::Awake() {
-    gInstance = Ref<AppManager>(this);
+    SetInstance();
     engine().time().targetFrameRate = _targetFramerate;
     // Only whole trees survive a load, so the tree this component sits in is kept.
     transform().root().gameObject().SetPersistent(true);

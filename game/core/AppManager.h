@@ -2,19 +2,19 @@
 // starts the analytics and social-platform clients and loads the game scene after a wait.
 #pragma once
 
+#include "engine/core/Binding.h"
 #include "engine/core/Component.h"
-#include "engine/core/Reflect.h"
+#include "engine/core/SingleInstance.h"
 
 #include <string>
 
 namespace tether::game {
 
-class AppManager : public Component {
+class AppManager : public Component, public SingleInstance<AppManager> {
 public:
     /// The last start-up component created, or null once it is gone.
-    static AppManager* Instance();
 
-    static void Reflect(TypeBuilder<AppManager>& t);
+    TETHER_BINDING(AppManager);
 
     /// Frames per second asked of the engine.
     int _targetFramerate = 0;

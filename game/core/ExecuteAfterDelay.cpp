@@ -1,16 +1,16 @@
 // The delayed wired event: counts scaled or real time while enabled.
 #include "game/core/ExecuteAfterDelay.h"
 
+#include "engine/core/Reflect.h"
+
 #include "engine/core/Time.h"
 
 namespace tether::game {
 
-TETHER_REGISTER_COMPONENT(ExecuteAfterDelay, Component)
-
-void ExecuteAfterDelay::Reflect(TypeBuilder<ExecuteAfterDelay>& t) {
-    t.Field("_delay", &ExecuteAfterDelay::_delay)
-        .Field("_isUnscaled", &ExecuteAfterDelay::_isUnscaled)
-        .Field("_onDelayPassed", &ExecuteAfterDelay::_onDelayPassed);
+TETHER_COMPONENT(ExecuteAfterDelay, Component) {
+    TETHER_FIELD(_delay);
+    TETHER_FIELD(_isUnscaled);
+    TETHER_FIELD(_onDelayPassed);
 }
 
 void ExecuteAfterDelay::OnEnable() {

@@ -2,15 +2,15 @@
 // disables itself; enabling it again starts a new countdown.
 #pragma once
 
+#include "engine/core/Binding.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
-#include "engine/core/Reflect.h"
 
 namespace tether::game {
 
 class ExecuteAfterDelay : public Component {
 public:
-    static void Reflect(TypeBuilder<ExecuteAfterDelay>& t);
+    TETHER_BINDING(ExecuteAfterDelay);
 
     /// Waiting time (s).
     float _delay = 0.0f;

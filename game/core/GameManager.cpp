@@ -1,6 +1,8 @@
 // Level choice, persisted progress and the end of a level.
 #include "game/core/GameManager.h"
 
+#include "engine/core/Reflect.h"
+
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
@@ -15,7 +17,6 @@
 namespace tether::game {
 
 namespace {
-Ref<GameManager> gInstance;
 constexpr const char* kLevelKey = "Level";
 constexpr const char* kCoinsKey = "Coins";
 constexpr const char* kHapticKey = "HapticEnabled";
@@ -29,25 +30,19 @@ int SaturatingAdd(int a, int b) {
 }
 }  // namespace
 
-TETHER_REGISTER_COMPONENT(GameManager, Component)
-
-void GameManager::Reflect(TypeBuilder<GameManager>& t) {
-    t.Field("_listTutorials", &GameManager::_listTutorials)
-        .Field("_listLevels", &GameManager::_listLevels)
-        .Field("_coinsAddByLvl", &GameManager::_coinsAddByLvl)
-        .Op("Init", &GameManager::Init)
-        .Op("ResetProgress", &GameManager::ResetProgress)
-        .Op("OnLevelStarted", &GameManager::OnLevelStarted)
-        .Op("OnLevelFinished", &GameManager::OnLevelFinished)
-        .Op("PlayHaptic", &GameManager::PlayHaptic);
-}
-
-GameManager* GameManager::Instance() {
-    return gInstance.Get();
+TETHER_COMPONENT(GameManager, Component) {
+    TETHER_FIELD(_listTutorials);
+    TETHER_FIELD(_listLevels);
+    TETHER_FIELD(_coinsAddByLvl);
+    TETHER_OP(Init);
+    TETHER_OP(ResetProgress);
+    TETHER_OP(OnLevelStarted);
+    TETHER_OP(OnLevelFinished);
+    TETHER_OP(PlayHaptic);
 }
 
 void GameManager::Awake() {
-    gInstance = Ref<GameManager>(this);
+    SetInstance();
 }
 
 void GameManager::Start() {

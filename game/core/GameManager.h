@@ -2,9 +2,10 @@
 // holds the persisted progress, announces the action phase and records each level's end.
 #pragma once
 
+#include "engine/core/Binding.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
-#include "engine/core/Reflect.h"
+#include "engine/core/SingleInstance.h"
 #include "game/core/HapticKind.h"
 #include "game/core/Level.h"
 #include "game/core/LevelType.h"
@@ -17,10 +18,9 @@ class Prefs;
 
 namespace tether::game {
 
-class GameManager : public Component {
+class GameManager : public Component, public SingleInstance<GameManager> {
 public:
     /// The last game manager created, or null once it is gone.
-    static GameManager* Instance();
 
     /// Raised when the action phase starts.
     Event<> OnStartActionPhase;
@@ -53,7 +53,7 @@ public:
     /// Plays one haptic of `kind` when the switch is on.
     void PlayHaptic(HapticKind kind);
 
-    static void Reflect(TypeBuilder<GameManager>& t);
+    TETHER_BINDING(GameManager);
 
     std::vector<TemplateRef> _listTutorials;
     std::vector<TemplateRef> _listLevels;

@@ -1,7 +1,7 @@
 // The kinds of haptic the game asks for; None plays nothing.
 #pragma once
 
-#include "engine/core/Reflect.h"
+#include "engine/core/Binding.h"
 #include "engine/platform/Haptics.h"
 
 #include <optional>

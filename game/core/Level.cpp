@@ -1,6 +1,8 @@
 // The level root: its end, and the watch on the player's death from the action phase on.
 #include "game/core/Level.h"
 
+#include "engine/core/Reflect.h"
+
 #include "engine/core/Scene.h"
 #include "game/core/GameManager.h"
 #include "game/gameplay/creatures/HealthComponent.h"
@@ -8,10 +10,8 @@
 
 namespace tether::game {
 
-TETHER_REGISTER_COMPONENT(Level, Component)
-
-void Level::Reflect(TypeBuilder<Level>& t) {
-    t.Op("FinishLevel", &Level::FinishLevel);
+TETHER_COMPONENT(Level, Component) {
+    TETHER_OP(FinishLevel);
 }
 
 void Level::Start() {

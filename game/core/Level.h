@@ -2,8 +2,8 @@
 // when the player dies during the action phase.
 #pragma once
 
+#include "engine/core/Binding.h"
 #include "engine/core/Component.h"
-#include "engine/core/Reflect.h"
 #include "game/gameplay/creatures/HealthComponent.h"
 
 namespace tether::game {
@@ -15,7 +15,7 @@ public:
     /// The player's health watched since the action phase began, or null.
     HealthComponent* WatchedHealth() const { return _playerHealth.Get(); }
 
-    static void Reflect(TypeBuilder<Level>& t);
+    TETHER_BINDING(Level);
 
 protected:
     void Start() override;

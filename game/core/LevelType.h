@@ -1,7 +1,7 @@
 // Whether a level is one of the tutorials or one of the main levels played in a cycle.
 #pragma once
 
-#include "engine/core/Reflect.h"
+#include "engine/core/Binding.h"
 
 namespace tether::game {
 

@@ -1,14 +1,14 @@
 // The debug loss entry point.
 #include "game/core/LoseGameComponent.h"
 
+#include "engine/core/Reflect.h"
+
 #include "engine/core/Log.h"
 
 namespace tether::game {
 
-TETHER_REGISTER_COMPONENT(LoseGameComponent, Component)
-
-void LoseGameComponent::Reflect(TypeBuilder<LoseGameComponent>& t) {
-    t.Op("Apply", &LoseGameComponent::Apply);
+TETHER_COMPONENT(LoseGameComponent, Component) {
+    TETHER_OP(Apply);
 }
 
 void LoseGameComponent::Apply() {

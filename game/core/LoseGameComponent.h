@@ -1,8 +1,8 @@
 // A debug entry point for level data: reports a loss in the log and nothing else.
 #pragma once
 
+#include "engine/core/Binding.h"
 #include "engine/core/Component.h"
-#include "engine/core/Reflect.h"
 
 namespace tether::game {
 
@@ -11,7 +11,7 @@ public:
     /// Writes "You lose" to the debug log.
     void Apply();
 
-    static void Reflect(TypeBuilder<LoseGameComponent>& t);
+    TETHER_BINDING(LoseGameComponent);
 };
 
 }  // namespace tether::game

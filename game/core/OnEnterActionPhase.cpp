@@ -1,15 +1,15 @@
 // The one-shot action-phase hook.
 #include "game/core/OnEnterActionPhase.h"
 
+#include "engine/core/Reflect.h"
+
 #include "engine/core/Scene.h"
 #include "game/core/GameManager.h"
 
 namespace tether::game {
 
-TETHER_REGISTER_COMPONENT(OnEnterActionPhase, Component)
-
-void OnEnterActionPhase::Reflect(TypeBuilder<OnEnterActionPhase>& t) {
-    t.Field("_onEnter", &OnEnterActionPhase::_onEnter);
+TETHER_COMPONENT(OnEnterActionPhase, Component) {
+    TETHER_FIELD(_onEnter);
 }
 
 void OnEnterActionPhase::Start() {

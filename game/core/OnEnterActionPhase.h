@@ -1,15 +1,15 @@
 // Raises a wired event when the action phase starts, once, then removes itself.
 #pragma once
 
+#include "engine/core/Binding.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
-#include "engine/core/Reflect.h"
 
 namespace tether::game {
 
 class OnEnterActionPhase : public Component {
 public:
-    static void Reflect(TypeBuilder<OnEnterActionPhase>& t);
+    TETHER_BINDING(OnEnterActionPhase);
 
     /// Raised when the action phase starts.
     WiredEvent<> _onEnter;

@@ -1,18 +1,18 @@
 // Time-scale transitions, stepped every frame on real time.
 #include "game/core/PauseComponent.h"
 
+#include "engine/core/Reflect.h"
+
 #include "engine/core/Engine.h"
 
 #include <algorithm>
 
 namespace tether::game {
 
-TETHER_REGISTER_COMPONENT(PauseComponent, Component)
-
-void PauseComponent::Reflect(TypeBuilder<PauseComponent>& t) {
-    t.Field("_transitionTime", &PauseComponent::_transitionTime)
-        .Op("Pause", &PauseComponent::Pause)
-        .Op("Resume", &PauseComponent::Resume);
+TETHER_COMPONENT(PauseComponent, Component) {
+    TETHER_FIELD(_transitionTime);
+    TETHER_OP(Pause);
+    TETHER_OP(Resume);
 }
 
 void PauseComponent::Start() {

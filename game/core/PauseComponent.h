@@ -2,8 +2,8 @@
 // easing goes on while the scale is near 0.
 #pragma once
 
+#include "engine/core/Binding.h"
 #include "engine/core/Component.h"
-#include "engine/core/Reflect.h"
 
 namespace tether::game {
 
@@ -15,7 +15,7 @@ public:
     void Resume();
     bool IsTransitioning() const { return static_cast<bool>(_transition); }
 
-    static void Reflect(TypeBuilder<PauseComponent>& t);
+    TETHER_BINDING(PauseComponent);
 
     /// Length of each transition (s, real time).
     float _transitionTime = 0.0f;

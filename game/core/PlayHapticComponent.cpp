@@ -1,15 +1,15 @@
 // The haptic entry point for level data.
 #include "game/core/PlayHapticComponent.h"
 
+#include "engine/core/Reflect.h"
+
 #include "game/core/GameManager.h"
 
 namespace tether::game {
 
-TETHER_REGISTER_COMPONENT(PlayHapticComponent, Component)
-
-void PlayHapticComponent::Reflect(TypeBuilder<PlayHapticComponent>& t) {
-    t.Field("_type", &PlayHapticComponent::_type)
-        .Op("PlayHaptic", &PlayHapticComponent::PlayHaptic);
+TETHER_COMPONENT(PlayHapticComponent, Component) {
+    TETHER_FIELD(_type);
+    TETHER_OP(PlayHaptic);
 }
 
 void PlayHapticComponent::PlayHaptic() {

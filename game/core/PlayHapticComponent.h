@@ -1,8 +1,8 @@
 // Plays one haptic of a chosen kind when level data calls it (silent while haptics are off).
 #pragma once
 
+#include "engine/core/Binding.h"
 #include "engine/core/Component.h"
-#include "engine/core/Reflect.h"
 #include "game/core/HapticKind.h"
 
 namespace tether::game {
@@ -11,7 +11,7 @@ class PlayHapticComponent : public Component {
 public:
     void PlayHaptic();
 
-    static void Reflect(TypeBuilder<PlayHapticComponent>& t);
+    TETHER_BINDING(PlayHapticComponent);
 
     HapticKind _type = HapticKind::Selection;
 };

@@ -1,15 +1,15 @@
 // The progress strip's redraw on every write of the level number.
 #include "game/ui/LevelDisplay.h"
 
+#include "engine/core/Reflect.h"
+
 #include "game/core/GameManager.h"
 #include "game/ui/LevelStepElement.h"
 
 namespace tether::game {
 
-TETHER_REGISTER_COMPONENT(LevelDisplay, UIElement)
-
-void LevelDisplay::Reflect(TypeBuilder<LevelDisplay>& t) {
-    t.Field("_levelSteps", &LevelDisplay::_levelSteps);
+TETHER_COMPONENT(LevelDisplay, UIElement) {
+    TETHER_FIELD(_levelSteps);
 }
 
 void LevelDisplay::Start() {

@@ -2,7 +2,7 @@
 // of the run of levels; redrawn whenever the stored level number is written.
 #pragma once
 
-#include "engine/core/Reflect.h"
+#include "engine/core/Binding.h"
 #include "game/ui/LevelStepElement.h"
 #include "game/ui/UIElement.h"
 
@@ -15,7 +15,7 @@ public:
     /// Marks the steps before LevelNum mod the marker count passed, that one current.
     void Redraw();
 
-    static void Reflect(TypeBuilder<LevelDisplay>& t);
+    TETHER_BINDING(LevelDisplay);
 
     std::vector<Ref<LevelStepElement>> _levelSteps;
 

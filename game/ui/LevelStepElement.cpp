@@ -1,19 +1,19 @@
 // The three looks of a progress marker.
 #include "game/ui/LevelStepElement.h"
 
+#include "engine/core/Reflect.h"
+
 #include "engine/core/GameObject.h"
 
 namespace tether::game {
 
-TETHER_REGISTER_COMPONENT(LevelStepElement, Component)
-
-void LevelStepElement::Reflect(TypeBuilder<LevelStepElement>& t) {
-    t.Field("_complete", &LevelStepElement::_complete)
-        .Field("_currentStep", &LevelStepElement::_currentStep)
-        .Field("_incomplete", &LevelStepElement::_incomplete)
-        .Op("MakeComplete", &LevelStepElement::MakeComplete)
-        .Op("MakeCurrent", &LevelStepElement::MakeCurrent)
-        .Op("MakeIncomplete", &LevelStepElement::MakeIncomplete);
+TETHER_COMPONENT(LevelStepElement, Component) {
+    TETHER_FIELD(_complete);
+    TETHER_FIELD(_currentStep);
+    TETHER_FIELD(_incomplete);
+    TETHER_OP(MakeComplete);
+    TETHER_OP(MakeCurrent);
+    TETHER_OP(MakeIncomplete);
 }
 
 void LevelStepElement::MakeComplete() {

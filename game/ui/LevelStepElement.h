@@ -1,8 +1,8 @@
 // One marker of the level progress strip, with a picture for each of its three looks.
 #pragma once
 
+#include "engine/core/Binding.h"
 #include "engine/core/Component.h"
-#include "engine/core/Reflect.h"
 
 namespace tether::game {
 
@@ -15,7 +15,7 @@ public:
     /// The step is still to come.
     void MakeIncomplete();
 
-    static void Reflect(TypeBuilder<LevelStepElement>& t);
+    TETHER_BINDING(LevelStepElement);
 
     Ref<GameObject> _complete;
     Ref<GameObject> _currentStep;

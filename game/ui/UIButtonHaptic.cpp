@@ -1,16 +1,16 @@
 // The haptics switch: the stored flag, its picture and its buzz.
 #include "game/ui/UIButtonHaptic.h"
 
+#include "engine/core/Reflect.h"
+
 #include "engine/core/GameObject.h"
 #include "game/core/GameManager.h"
 
 namespace tether::game {
 
-TETHER_REGISTER_COMPONENT(UIButtonHaptic, Component)
-
-void UIButtonHaptic::Reflect(TypeBuilder<UIButtonHaptic>& t) {
-    t.Field("_hapticOnImage", &UIButtonHaptic::_hapticOnImage)
-        .Op("OnClickBtn", &UIButtonHaptic::OnClickBtn);
+TETHER_COMPONENT(UIButtonHaptic, Component) {
+    TETHER_FIELD(_hapticOnImage);
+    TETHER_OP(OnClickBtn);
 }
 
 void UIButtonHaptic::Start() {

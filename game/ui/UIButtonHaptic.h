@@ -2,8 +2,8 @@
 // whenever it is shown or turned on.
 #pragma once
 
+#include "engine/core/Binding.h"
 #include "engine/core/Component.h"
-#include "engine/core/Reflect.h"
 
 namespace tether::game {
 
@@ -12,7 +12,7 @@ public:
     /// Flips the stored switch, then refreshes.
     void OnClickBtn();
 
-    static void Reflect(TypeBuilder<UIButtonHaptic>& t);
+    TETHER_BINDING(UIButtonHaptic);
 
     /// The picture shown while haptics are on.
     Ref<GameObject> _hapticOnImage;

@@ -1,14 +1,14 @@
 // The skin button's reveal.
 #include "game/ui/UIButtonSkin.h"
 
+#include "engine/core/Reflect.h"
+
 #include "engine/animation/Animator.h"
 
 namespace tether::game {
 
-TETHER_REGISTER_COMPONENT(UIButtonSkin, Component)
-
-void UIButtonSkin::Reflect(TypeBuilder<UIButtonSkin>& t) {
-    t.Op("OnBtnClick", &UIButtonSkin::OnBtnClick);
+TETHER_COMPONENT(UIButtonSkin, Component) {
+    TETHER_OP(OnBtnClick);
 }
 
 void UIButtonSkin::Awake() {

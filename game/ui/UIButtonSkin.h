@@ -2,8 +2,8 @@
 #pragma once
 
 #include "engine/animation/Animator.h"
+#include "engine/core/Binding.h"
 #include "engine/core/Component.h"
-#include "engine/core/Reflect.h"
 
 namespace tether::game {
 
@@ -12,7 +12,7 @@ public:
     /// Plays "SkinBtnShow" from its beginning.
     void OnBtnClick();
 
-    static void Reflect(TypeBuilder<UIButtonSkin>& t);
+    TETHER_BINDING(UIButtonSkin);
 
 protected:
     void Awake() override;

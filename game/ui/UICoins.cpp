@@ -1,6 +1,8 @@
 // The coin counter's refresh on show.
 #include "game/ui/UICoins.h"
 
+#include "engine/core/Reflect.h"
+
 #include "engine/ui/Text.h"
 #include "game/core/GameManager.h"
 
@@ -8,10 +10,8 @@
 
 namespace tether::game {
 
-TETHER_REGISTER_COMPONENT(UICoins, UIElement)
-
-void UICoins::Reflect(TypeBuilder<UICoins>& t) {
-    t.Field("_textCoinsCnt", &UICoins::_textCoinsCnt);
+TETHER_COMPONENT(UICoins, UIElement) {
+    TETHER_FIELD(_textCoinsCnt);
 }
 
 void UICoins::Show() {

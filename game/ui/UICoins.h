@@ -1,7 +1,7 @@
 // The coin counter: shows the stored coin total each time it is shown.
 #pragma once
 
-#include "engine/core/Reflect.h"
+#include "engine/core/Binding.h"
 #include "engine/ui/Text.h"
 #include "game/ui/UIElement.h"
 
@@ -11,7 +11,7 @@ class UICoins : public UIElement {
 public:
     void Show() override;
 
-    static void Reflect(TypeBuilder<UICoins>& t);
+    TETHER_BINDING(UICoins);
 
     Ref<Text> _textCoinsCnt;
 };

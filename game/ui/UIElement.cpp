@@ -1,14 +1,15 @@
 // Base screen element: showing and hiding is activating its object.
 #include "game/ui/UIElement.h"
 
+#include "engine/core/Reflect.h"
+
 #include "engine/core/GameObject.h"
 
 namespace tether::game {
 
-TETHER_REGISTER_COMPONENT(UIElement, Component)
-
-void UIElement::Reflect(TypeBuilder<UIElement>& t) {
-    t.Op("Show", &UIElement::Show).Op("Hide", &UIElement::Hide);
+TETHER_COMPONENT(UIElement, Component) {
+    TETHER_OP(Show);
+    TETHER_OP(Hide);
 }
 
 void UIElement::Show() {

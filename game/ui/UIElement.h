@@ -1,8 +1,8 @@
 // A screen element that the screen states show and hide; subclasses refresh what they show.
 #pragma once
 
+#include "engine/core/Binding.h"
 #include "engine/core/Component.h"
-#include "engine/core/Reflect.h"
 
 namespace tether::game {
 
@@ -13,7 +13,7 @@ public:
     /// Deactivates the element's object.
     virtual void Hide();
 
-    static void Reflect(TypeBuilder<UIElement>& t);
+    TETHER_BINDING(UIElement);
 };
 
 }  // namespace tether::game

@@ -1,6 +1,8 @@
 // The level title's refresh on show.
 #include "game/ui/UILevelTitle.h"
 
+#include "engine/core/Reflect.h"
+
 #include "engine/ui/Text.h"
 #include "game/core/GameManager.h"
 
@@ -8,12 +10,10 @@
 
 namespace tether::game {
 
-TETHER_REGISTER_COMPONENT(UILevelTitle, UIElement)
-
-void UILevelTitle::Reflect(TypeBuilder<UILevelTitle>& t) {
-    t.Field("titleText", &UILevelTitle::titleText)
-        .Field("prefix", &UILevelTitle::prefix)
-        .Field("tutorialPrefix", &UILevelTitle::tutorialPrefix);
+TETHER_COMPONENT(UILevelTitle, UIElement) {
+    TETHER_FIELD(titleText);
+    TETHER_FIELD(prefix);
+    TETHER_FIELD(tutorialPrefix);
 }
 
 void UILevelTitle::Show() {

@@ -1,7 +1,7 @@
 // The level title: the kind's prefix and the 1-based number of the level within its kind.
 #pragma once
 
-#include "engine/core/Reflect.h"
+#include "engine/core/Binding.h"
 #include "engine/ui/Text.h"
 #include "game/ui/UIElement.h"
 
@@ -14,7 +14,7 @@ public:
     /// Sets the label ("Level 3"), then activates.
     void Show() override;
 
-    static void Reflect(TypeBuilder<UILevelTitle>& t);
+    TETHER_BINDING(UILevelTitle);
 
     Ref<Text> titleText;
     std::string prefix;

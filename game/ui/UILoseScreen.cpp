@@ -1,14 +1,14 @@
 // The lose panel's show.
 #include "game/ui/UILoseScreen.h"
 
+#include "engine/core/Reflect.h"
+
 #include "engine/animation/Animator.h"
 
 namespace tether::game {
 
-TETHER_REGISTER_COMPONENT(UILoseScreen, UIElement)
-
-void UILoseScreen::Reflect(TypeBuilder<UILoseScreen>& t) {
-    t.Field("_animator", &UILoseScreen::_animator);
+TETHER_COMPONENT(UILoseScreen, UIElement) {
+    TETHER_FIELD(_animator);
 }
 
 void UILoseScreen::Show() {

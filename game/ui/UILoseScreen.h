@@ -2,7 +2,7 @@
 #pragma once
 
 #include "engine/animation/Animator.h"
-#include "engine/core/Reflect.h"
+#include "engine/core/Binding.h"
 #include "game/ui/UIElement.h"
 
 namespace tether::game {
@@ -11,7 +11,7 @@ class UILoseScreen : public UIElement {
 public:
     void Show() override;
 
-    static void Reflect(TypeBuilder<UILoseScreen>& t);
+    TETHER_BINDING(UILoseScreen);
 
     Ref<Animator> _animator;
 };

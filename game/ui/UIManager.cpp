@@ -1,6 +1,8 @@
 // Screen switching by state, and the global buttons' handlers.
 #include "game/ui/UIManager.h"
 
+#include "engine/core/Reflect.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "game/core/GameManager.h"
@@ -10,27 +12,19 @@
 
 namespace tether::game {
 
-namespace {
-Ref<UIManager> gInstance;
-}
+namespace {}
 
-TETHER_REGISTER_COMPONENT(UIManager, Component)
-
-void UIManager::Reflect(TypeBuilder<UIManager>& t) {
-    t.Field("_stateViews", &UIManager::_stateViews)
-        .Op("ChangeState", &UIManager::ChangeState)
-        .Op("OnStartGameClick", &UIManager::OnStartGameClick)
-        .Op("OnTestWinLoseClick", &UIManager::OnTestWinLoseClick)
-        .Op("OnEndScreenBtnClick", &UIManager::OnEndScreenBtnClick)
-        .Op("OnResetProgressBtnClick", &UIManager::OnResetProgressBtnClick);
-}
-
-UIManager* UIManager::Instance() {
-    return gInstance.Get();
+TETHER_COMPONENT(UIManager, Component) {
+    TETHER_FIELD(_stateViews);
+    TETHER_OP(ChangeState);
+    TETHER_OP(OnStartGameClick);
+    TETHER_OP(OnTestWinLoseClick);
+    TETHER_OP(OnEndScreenBtnClick);
+    TETHER_OP(OnResetProgressBtnClick);
 }
 
 void UIManager::Awake() {
-    gInstance = Ref<UIManager>(this);
+    SetInstance();
     RegisterElements();
 }
 

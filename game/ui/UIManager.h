@@ -2,8 +2,9 @@
 // other element that any state names is hidden. Also carries the global buttons' handlers.
 #pragma once
 
+#include "engine/core/Binding.h"
 #include "engine/core/Component.h"
-#include "engine/core/Reflect.h"
+#include "engine/core/SingleInstance.h"
 #include "game/ui/UIState.h"
 #include "game/ui/UIStateViewData.h"
 
@@ -12,10 +13,9 @@
 
 namespace tether::game {
 
-class UIManager : public Component {
+class UIManager : public Component, public SingleInstance<UIManager> {
 public:
     /// The last screen manager created, or null once it is gone.
-    static UIManager* Instance();
 
     /// Shows the elements of `state` (all of them first), then hides the other registered ones.
     void ChangeState(UIState state);
@@ -31,7 +31,7 @@ public:
     /// Every element that some state names, in order of first appearance.
     const std::vector<Ref<UIElement>>& RegisteredElements() const { return _uiElements; }
 
-    static void Reflect(TypeBuilder<UIManager>& t);
+    TETHER_BINDING(UIManager);
 
     std::vector<UIStateViewData> _stateViews;
 

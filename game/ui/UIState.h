@@ -1,7 +1,7 @@
 // The screen states the game switches between.
 #pragma once
 
-#include "engine/core/Reflect.h"
+#include "engine/core/Binding.h"
 
 namespace tether::game {
 

@@ -1,7 +1,7 @@
 // One screen state's entry: which elements are visible in it, in showing order.
 #pragma once
 
-#include "engine/core/Reflect.h"
+#include "engine/core/Binding.h"
 #include "game/ui/UIElement.h"
 #include "game/ui/UIState.h"
 
@@ -16,7 +16,7 @@ struct UIStateViewData {
     UIState uIState = UIState::Start;
     std::vector<Ref<UIElement>> activeElements;
 
-    static void Reflect(TypeBuilder<UIStateViewData>& t);
+    TETHER_BINDING(UIStateViewData);
 };
 
 }  // namespace tether::game

@@ -1,6 +1,8 @@
 // The win panel's show: the reward, then its animation.
 #include "game/ui/UIWinScreen.h"
 
+#include "engine/core/Reflect.h"
+
 #include "engine/animation/Animator.h"
 #include "engine/ui/Text.h"
 #include "game/core/GameManager.h"
@@ -9,11 +11,9 @@
 
 namespace tether::game {
 
-TETHER_REGISTER_COMPONENT(UIWinScreen, UIElement)
-
-void UIWinScreen::Reflect(TypeBuilder<UIWinScreen>& t) {
-    t.Field("_animator", &UIWinScreen::_animator)
-        .Field("_textCoinsCnt", &UIWinScreen::_textCoinsCnt);
+TETHER_COMPONENT(UIWinScreen, UIElement) {
+    TETHER_FIELD(_animator);
+    TETHER_FIELD(_textCoinsCnt);
 }
 
 void UIWinScreen::Show() {

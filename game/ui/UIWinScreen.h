@@ -2,7 +2,7 @@
 #pragma once
 
 #include "engine/animation/Animator.h"
-#include "engine/core/Reflect.h"
+#include "engine/core/Binding.h"
 #include "engine/ui/Text.h"
 #include "game/ui/UIElement.h"
 
@@ -12,7 +12,7 @@ class UIWinScreen : public UIElement {
 public:
     void Show() override;
 
-    static void Reflect(TypeBuilder<UIWinScreen>& t);
+    TETHER_BINDING(UIWinScreen);
 
     Ref<Animator> _animator;
     Ref<Text> _textCoinsCnt;

@@ -1,6 +1,8 @@
 // Facing the way of movement, eased so a turn takes a moment rather than a frame.
 #include "game/gameplay/animation/FaceMovementComponent.h"
 
+#include "engine/core/Reflect.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/math/MathUtil.h"
@@ -10,11 +12,9 @@
 
 namespace tether::game {
 
-TETHER_REGISTER_COMPONENT(FaceMovementComponent, Component)
-
-void FaceMovementComponent::Reflect(TypeBuilder<FaceMovementComponent>& t) {
-    t.Field("_minSpeed", &FaceMovementComponent::_minSpeed)
-        .Field("_turnRate", &FaceMovementComponent::_turnRate);
+TETHER_COMPONENT(FaceMovementComponent, Component) {
+    TETHER_FIELD(_minSpeed);
+    TETHER_FIELD(_turnRate);
 }
 
 void FaceMovementComponent::Awake() {

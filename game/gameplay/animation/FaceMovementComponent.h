@@ -2,8 +2,8 @@
 // runs and flies face first. It turns only its own transform (a body part without physics).
 #pragma once
 
+#include "engine/core/Binding.h"
 #include "engine/core/Component.h"
-#include "engine/core/Reflect.h"
 
 namespace tether {
 class Rigidbody;
@@ -13,7 +13,7 @@ namespace tether::game {
 
 class FaceMovementComponent : public Component {
 public:
-    static void Reflect(TypeBuilder<FaceMovementComponent>& t);
+    TETHER_BINDING(FaceMovementComponent);
 
     /// Horizontal speed (m/s) below which the body keeps the way it faces.
     float _minSpeed = 0.5f;

@@ -1,6 +1,8 @@
 // Start-up, the action-phase glide, the follow and the distance easing of the camera rig.
 #include "game/gameplay/camera/CameraMovement.h"
 
+#include "engine/core/Reflect.h"
+
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "game/core/GameManager.h"
@@ -10,31 +12,17 @@
 
 namespace tether::game {
 
-TETHER_REGISTER_COMPONENT(CameraMovement, Component)
-
-namespace {
-Ref<CameraMovement> s_instance;
-}  // namespace
-
-CameraMovement* CameraMovement::Instance() {
-    return s_instance.Get();
-}
-
-void CameraMovement::SetInstance() {
-    s_instance = this;
-}
-
-void CameraMovement::Reflect(TypeBuilder<CameraMovement>& t) {
-    t.Field("_toApTransitionTime", &CameraMovement::_toApTransitionTime)
-        .Field("_positionTransitionSpeed", &CameraMovement::_positionTransitionSpeed)
-        .Field("_distanceTransitionSpeed", &CameraMovement::_distanceTransitionSpeed)
-        .Field("_maxZoomIn", &CameraMovement::_maxZoomIn)
-        .Field("_MMPhase", &CameraMovement::_MMPhase)
-        .Field("_APPhase", &CameraMovement::_APPhase)
-        .Op("ZoomIn", static_cast<void (CameraMovement::*)(float)>(&CameraMovement::ZoomIn))
-        .Op("ZoomOut", static_cast<void (CameraMovement::*)(float)>(&CameraMovement::ZoomOut))
-        .Op("StopZoom", &CameraMovement::StopZoom)
-        .Op("ResetZoom", &CameraMovement::ResetZoom);
+TETHER_COMPONENT(CameraMovement, Component) {
+    TETHER_FIELD(_toApTransitionTime);
+    TETHER_FIELD(_positionTransitionSpeed);
+    TETHER_FIELD(_distanceTransitionSpeed);
+    TETHER_FIELD(_maxZoomIn);
+    TETHER_FIELD(_MMPhase);
+    TETHER_FIELD(_APPhase);
+    TETHER_OP_OF(ZoomIn, void(float));
+    TETHER_OP_OF(ZoomOut, void(float));
+    TETHER_OP(StopZoom);
+    TETHER_OP(ResetZoom);
 }
 
 namespace {

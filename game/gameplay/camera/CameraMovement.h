@@ -3,18 +3,18 @@
 // zoom operations ask for. Every move goes through the rig's rest-position holder.
 #pragma once
 
+#include "engine/core/Binding.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
-#include "engine/core/Reflect.h"
+#include "engine/core/SingleInstance.h"
 #include "game/core/GameManager.h"
 #include "game/gameplay/camera/IOriginalPositionHolder.h"
 
 namespace tether::game {
 
-class CameraMovement : public Component {
+class CameraMovement : public Component, public SingleInstance<CameraMovement> {
 public:
     /// The rig created last, or null once it is gone.
-    static CameraMovement* Instance();
 
     /// Raised once, when the glide into the action view ends.
     Event<> OnAPTransitionComplete;
@@ -39,7 +39,7 @@ public:
     float DestinationDistance() const { return _destinationDistance; }
     float InitialDistance() const { return _initialDistance; }
 
-    static void Reflect(TypeBuilder<CameraMovement>& t);
+    TETHER_BINDING(CameraMovement);
 
     /// Duration of the glide from the menu view to the action view (s).
     float _toApTransitionTime = 0.5f;
@@ -60,7 +60,6 @@ protected:
     void OnDestroy() override;
 
 private:
-    void SetInstance();
     void OnHolderInitialized();
     void OnStartActionPhase();
     void Glide();

@@ -1,12 +1,12 @@
 // A level without a camera rig simply does not shake.
 #include "game/gameplay/camera/CameraShakeAccessor.h"
 
+#include "engine/core/Reflect.h"
+
 namespace tether::game {
 
-TETHER_REGISTER_COMPONENT(CameraShakeAccessor, Component)
-
-void CameraShakeAccessor::Reflect(TypeBuilder<CameraShakeAccessor>& t) {
-    t.Op("Shake", &CameraShakeAccessor::Shake);
+TETHER_COMPONENT(CameraShakeAccessor, Component) {
+    TETHER_OP(Shake);
 }
 
 void CameraShakeAccessor::Shake() {

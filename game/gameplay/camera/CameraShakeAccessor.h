@@ -1,8 +1,8 @@
 // A shake trigger placed wherever level data needs one; forwards to the rig's controller.
 #pragma once
 
+#include "engine/core/Binding.h"
 #include "engine/core/Component.h"
-#include "engine/core/Reflect.h"
 #include "game/gameplay/camera/CameraShakeController.h"
 
 namespace tether::game {
@@ -12,7 +12,7 @@ public:
     /// Shakes the camera with the rig's settings.
     void Shake();
 
-    static void Reflect(TypeBuilder<CameraShakeAccessor>& t);
+    TETHER_BINDING(CameraShakeAccessor);
 
 protected:
     void Start() override { _cameraShakeController = CameraShakeController::Instance(); }

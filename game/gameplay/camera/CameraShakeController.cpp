@@ -1,28 +1,16 @@
 // Forwards shakes to the camera-shake utility on the rig.
 #include "game/gameplay/camera/CameraShakeController.h"
 
+#include "engine/core/Reflect.h"
+
 namespace tether::game {
 
-TETHER_REGISTER_COMPONENT(CameraShakeController, Component)
-
-namespace {
-Ref<CameraShakeController> s_instance;
-}  // namespace
-
-CameraShakeController* CameraShakeController::Instance() {
-    return s_instance.Get();
-}
-
-void CameraShakeController::SetInstance() {
-    s_instance = this;
-}
-
-void CameraShakeController::Reflect(TypeBuilder<CameraShakeController>& t) {
-    t.Field("_magnitude", &CameraShakeController::_magnitude)
-        .Field("_roughness", &CameraShakeController::_roughness)
-        .Field("_fadeInTime", &CameraShakeController::_fadeInTime)
-        .Field("_fadeOutTime", &CameraShakeController::_fadeOutTime)
-        .Op("Shake", &CameraShakeController::Shake);
+TETHER_COMPONENT(CameraShakeController, Component) {
+    TETHER_FIELD(_magnitude);
+    TETHER_FIELD(_roughness);
+    TETHER_FIELD(_fadeInTime);
+    TETHER_FIELD(_fadeOutTime);
+    TETHER_OP(Shake);
 }
 
 void CameraShakeController::Awake() {

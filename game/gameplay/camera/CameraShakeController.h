@@ -1,21 +1,21 @@
 // The rig's shake settings: each Shake starts one shake of the camera-shake utility beside it.
 #pragma once
 
+#include "engine/core/Binding.h"
 #include "engine/core/Component.h"
-#include "engine/core/Reflect.h"
+#include "engine/core/SingleInstance.h"
 #include "engine/platform/CameraShake.h"
 
 namespace tether::game {
 
-class CameraShakeController : public Component {
+class CameraShakeController : public Component, public SingleInstance<CameraShakeController> {
 public:
     /// The controller created last, or null once it is gone.
-    static CameraShakeController* Instance();
 
     /// Starts one shake with this controller's settings.
     void Shake();
 
-    static void Reflect(TypeBuilder<CameraShakeController>& t);
+    TETHER_BINDING(CameraShakeController);
 
     float _magnitude = 0.0f;
     float _roughness = 0.0f;
@@ -27,7 +27,6 @@ protected:
     void Awake() override;
 
 private:
-    void SetInstance();
     Ref<CameraShake> _shake;
 };
 

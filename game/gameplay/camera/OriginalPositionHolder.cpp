@@ -2,14 +2,14 @@
 // announced even when the value does not differ, so listeners can resync on any write.
 #include "game/gameplay/camera/OriginalPositionHolder.h"
 
+#include "engine/core/Reflect.h"
+
 #include "engine/core/Transform.h"
 
 namespace tether::game {
 
-TETHER_REGISTER_COMPONENT(OriginalPositionHolder, Component)
-
-void OriginalPositionHolder::Reflect(TypeBuilder<OriginalPositionHolder>& t) {
-    t.Op("ChangeOriginalPosition", &OriginalPositionHolder::ChangeOriginalPosition);
+TETHER_COMPONENT(OriginalPositionHolder, Component) {
+    TETHER_OP(ChangeOriginalPosition);
 }
 
 void OriginalPositionHolder::Start() {

@@ -1,9 +1,9 @@
 // Keeps its object's rest position and writes every change through to the object.
 #pragma once
 
+#include "engine/core/Binding.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
-#include "engine/core/Reflect.h"
 #include "game/gameplay/camera/IOriginalPositionHolder.h"
 
 namespace tether::game {
@@ -17,7 +17,7 @@ public:
     void SubscribeInitialized(const void* owner, InitializedHandler handler) override;
     void Unsubscribe(const void* owner) override;
 
-    static void Reflect(TypeBuilder<OriginalPositionHolder>& t);
+    TETHER_BINDING(OriginalPositionHolder);
 
     Event<IOriginalPositionHolder&, const Args&> OnOriginalPositionChanged;
     Event<> OnInitialized;

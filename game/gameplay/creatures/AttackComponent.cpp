@@ -1,16 +1,16 @@
 // An attack completes on any object with a health, whether or not the hit is accepted.
 #include "game/gameplay/creatures/AttackComponent.h"
 
+#include "engine/core/Reflect.h"
+
 #include "game/gameplay/creatures/HealthComponent.h"
 
 namespace tether::game {
 
-TETHER_REGISTER_COMPONENT(AttackComponent, Component)
-
-void AttackComponent::Reflect(TypeBuilder<AttackComponent>& t) {
-    t.Field("_damage", &AttackComponent::_damage)
-        .Field("_onAttackComplete", &AttackComponent::_onAttackComplete)
-        .Op("Attack", &AttackComponent::Attack);
+TETHER_COMPONENT(AttackComponent, Component) {
+    TETHER_FIELD(_damage);
+    TETHER_FIELD(_onAttackComplete);
+    TETHER_OP(Attack);
 }
 
 void AttackComponent::Attack(GameObject* target) {

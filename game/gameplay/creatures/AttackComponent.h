@@ -1,9 +1,9 @@
 // Deals damage to whatever carries a health; level data wires Attack to contact events.
 #pragma once
 
+#include "engine/core/Binding.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
-#include "engine/core/Reflect.h"
 
 namespace tether::game {
 
@@ -12,7 +12,7 @@ public:
     /// Damages the health on `target` itself (not its parents or children), if it has one.
     void Attack(GameObject* target);
 
-    static void Reflect(TypeBuilder<AttackComponent>& t);
+    TETHER_BINDING(AttackComponent);
 
     /// Hit points taken per attack.
     int _damage = 1;

@@ -1,18 +1,18 @@
 // Health start-up, damage and death; the lock's changes are forwarded to wired events.
 #include "game/gameplay/creatures/HealthComponent.h"
 
+#include "engine/core/Reflect.h"
+
 namespace tether::game {
 
-TETHER_REGISTER_COMPONENT(HealthComponent, Component)
-
-void HealthComponent::Reflect(TypeBuilder<HealthComponent>& t) {
-    t.Field("_maxHealth", &HealthComponent::_maxHealth)
-        .Field("_isImmortal", &HealthComponent::_isImmortal)
-        .Field("OnDamage", &HealthComponent::OnDamage)
-        .Field("OnDie", &HealthComponent::OnDie)
-        .Field("_onBecomeInvincible", &HealthComponent::_onBecomeInvincible)
-        .Field("_onBecomeVulnerable", &HealthComponent::_onBecomeVulnerable)
-        .Op("ApplyDamage", &HealthComponent::ApplyDamage);
+TETHER_COMPONENT(HealthComponent, Component) {
+    TETHER_FIELD(_maxHealth);
+    TETHER_FIELD(_isImmortal);
+    TETHER_FIELD(OnDamage);
+    TETHER_FIELD(OnDie);
+    TETHER_FIELD(_onBecomeInvincible);
+    TETHER_FIELD(_onBecomeVulnerable);
+    TETHER_OP(ApplyDamage);
 }
 
 void HealthComponent::Start() {

@@ -2,9 +2,9 @@
 // number of holders may hold at once.
 #pragma once
 
+#include "engine/core/Binding.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
-#include "engine/core/Reflect.h"
 #include "game/gameplay/creatures/Lock.h"
 
 namespace tether::game {
@@ -21,7 +21,7 @@ public:
     bool IsInitialized() const { return _isInitialized; }
     bool IsAlive() const { return _isAlive; }
 
-    static void Reflect(TypeBuilder<HealthComponent>& t);
+    TETHER_BINDING(HealthComponent);
 
     int _maxHealth = 1;
     bool _isImmortal = false;

@@ -2,12 +2,12 @@
 // grace period, or when the routine is cut short with its object.
 #include "game/gameplay/creatures/InvincibleAfterHit.h"
 
+#include "engine/core/Reflect.h"
+
 namespace tether::game {
 
-TETHER_REGISTER_COMPONENT(InvincibleAfterHit, Component)
-
-void InvincibleAfterHit::Reflect(TypeBuilder<InvincibleAfterHit>& t) {
-    t.Field("_invincibleTime", &InvincibleAfterHit::_invincibleTime);
+TETHER_COMPONENT(InvincibleAfterHit, Component) {
+    TETHER_FIELD(_invincibleTime);
 }
 
 void InvincibleAfterHit::Awake() {

@@ -1,8 +1,8 @@
 // A short grace period after every accepted hit, during which the health refuses damage.
 #pragma once
 
+#include "engine/core/Binding.h"
 #include "engine/core/Component.h"
-#include "engine/core/Reflect.h"
 #include "game/gameplay/creatures/HealthComponent.h"
 
 namespace tether::game {
@@ -12,7 +12,7 @@ public:
     /// True while the grace period holds the health's lock.
     bool IsGraceRunning() const { return IsRoutineRunning(_routine); }
 
-    static void Reflect(TypeBuilder<InvincibleAfterHit>& t);
+    TETHER_BINDING(InvincibleAfterHit);
 
     /// Length of the grace period after each accepted hit (s).
     float _invincibleTime = 0.1f;

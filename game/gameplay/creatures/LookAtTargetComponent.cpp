@@ -1,22 +1,22 @@
 // Look-at rotation about the vertical, eased by a fixed share per frame.
 #include "game/gameplay/creatures/LookAtTargetComponent.h"
 
+#include "engine/core/Reflect.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/Rigidbody.h"
 
 namespace tether::game {
 
-TETHER_REGISTER_COMPONENT(LookAtTargetComponent, Component)
-
-void LookAtTargetComponent::Reflect(TypeBuilder<LookAtTargetComponent>& t) {
-    t.Field("_lookupStrategy", &LookAtTargetComponent::_lookupStrategy)
-        .Field("_targetReference", &LookAtTargetComponent::_targetReference)
-        .Field("_targetTag", &LookAtTargetComponent::_targetTag)
-        .Field("_rotationSpeed", &LookAtTargetComponent::_rotationSpeed)
-        .Field("_owner", &LookAtTargetComponent::_owner)
-        .Op("UpdateTarget", &LookAtTargetComponent::UpdateTarget)
-        .Op("UpdateTargetPosition", &LookAtTargetComponent::UpdateTargetPosition);
+TETHER_COMPONENT(LookAtTargetComponent, Component) {
+    TETHER_FIELD(_lookupStrategy);
+    TETHER_FIELD(_targetReference);
+    TETHER_FIELD(_targetTag);
+    TETHER_FIELD(_rotationSpeed);
+    TETHER_FIELD(_owner);
+    TETHER_OP(UpdateTarget);
+    TETHER_OP(UpdateTargetPosition);
 }
 
 void LookAtTargetComponent::Awake() {
@@ -65,6 +65,8 @@ void LookAtTargetComponent::Update() {
     }
 }
 
-void LookAtTargetComponent::OnDestroy() { _target.Reset(); }
+void LookAtTargetComponent::OnDestroy() {
+    _target.Reset();
+}
 
 }  // namespace tether::game

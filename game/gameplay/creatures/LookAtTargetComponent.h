@@ -2,8 +2,8 @@
 // target transform (given or found by tag) or a fixed point that wins while it is set.
 #pragma once
 
+#include "engine/core/Binding.h"
 #include "engine/core/Component.h"
-#include "engine/core/Reflect.h"
 #include "engine/math/MathUtil.h"
 
 #include <string>
@@ -24,7 +24,7 @@ public:
     /// Turns toward a fixed point; the zero vector removes the point.
     void UpdateTargetPosition(Vec3 position);
 
-    static void Reflect(TypeBuilder<LookAtTargetComponent>& t);
+    TETHER_BINDING(LookAtTargetComponent);
 
     LookupStrategy _lookupStrategy = LookupStrategy::Reference;
     Ref<Transform> _targetReference;

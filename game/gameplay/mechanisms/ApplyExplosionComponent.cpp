@@ -2,6 +2,8 @@
 // flying debris may still touch.
 #include "game/gameplay/mechanisms/ApplyExplosionComponent.h"
 
+#include "engine/core/Reflect.h"
+
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Rigidbody.h"
@@ -9,19 +11,17 @@
 
 namespace tether::game {
 
-TETHER_REGISTER_COMPONENT(ApplyExplosionComponent, Component)
-
-void ApplyExplosionComponent::Reflect(TypeBuilder<ApplyExplosionComponent>& t) {
-    t.Field("_applyToTag", &ApplyExplosionComponent::_applyToTag)
-        .Field("_power", &ApplyExplosionComponent::_power)
-        .Field("_torque", &ApplyExplosionComponent::_torque)
-        .Field("_horizontalImpact", &ApplyExplosionComponent::_horizontalImpact)
-        .Field("_directionMultiplier", &ApplyExplosionComponent::_directionMultiplier)
-        .Field("_explosionType", &ApplyExplosionComponent::_explosionType)
-        .Field("_epicenter", &ApplyExplosionComponent::_epicenter)
-        .Field("_multipliedDirection", &ApplyExplosionComponent::_multipliedDirection)
-        .Op("SetEpicenter", &ApplyExplosionComponent::SetEpicenter)
-        .Op("ApplyExplosion", &ApplyExplosionComponent::ApplyExplosion);
+TETHER_COMPONENT(ApplyExplosionComponent, Component) {
+    TETHER_FIELD(_applyToTag);
+    TETHER_FIELD(_power);
+    TETHER_FIELD(_torque);
+    TETHER_FIELD(_horizontalImpact);
+    TETHER_FIELD(_directionMultiplier);
+    TETHER_FIELD(_explosionType);
+    TETHER_FIELD(_epicenter);
+    TETHER_FIELD(_multipliedDirection);
+    TETHER_OP(SetEpicenter);
+    TETHER_OP(ApplyExplosion);
 }
 
 Vec3 ApplyExplosionComponent::CustomPushDirection(const Vec3& position, const Vec3& epicenter,

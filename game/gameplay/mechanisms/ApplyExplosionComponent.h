@@ -2,9 +2,9 @@
 // engine's explosion force or with a directed push and a tumbling torque.
 #pragma once
 
+#include "engine/core/Binding.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Reflect.h"
 #include "engine/math/MathUtil.h"
 #include "game/gameplay/mechanisms/ExplosionTypes.h"
 
@@ -15,7 +15,7 @@ namespace tether::game {
 
 class ApplyExplosionComponent : public Component {
 public:
-    static void Reflect(TypeBuilder<ApplyExplosionComponent>& t);
+    TETHER_BINDING(ApplyExplosionComponent);
 
     /// The direction of a custom push for an object at `position`: away from `epicenter`,
     /// tilted up by one unit, weighted per axis by `multiplier`, normalised (zero stays zero).

@@ -1,6 +1,8 @@
 // One cast per hit, then a cooling wait; hits during the wait still move the epicentre.
 #include "game/gameplay/mechanisms/CheckSphereOverlapComponent.h"
 
+#include "engine/core/Reflect.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
@@ -11,17 +13,15 @@
 
 namespace tether::game {
 
-TETHER_REGISTER_COMPONENT(CheckSphereOverlapComponent, Component)
-
-void CheckSphereOverlapComponent::Reflect(TypeBuilder<CheckSphereOverlapComponent>& t) {
-    t.Field("_delayBetweenSteps", &CheckSphereOverlapComponent::_delayBetweenSteps)
-        .Field("_layerMask", &CheckSphereOverlapComponent::_layerMask)
-        .Field("_onHitDetected", &CheckSphereOverlapComponent::_onHitDetected)
-        .Field("_explosionEvent", &CheckSphereOverlapComponent::_explosionEvent)
-        .Field("_epicenterEvent", &CheckSphereOverlapComponent::_epicenterEvent)
-        .Field("_radius", &CheckSphereOverlapComponent::_radius)
-        .Op("CastSphere", &CheckSphereOverlapComponent::CastSphere)
-        .Op("SetRadius", &CheckSphereOverlapComponent::SetRadius);
+TETHER_COMPONENT(CheckSphereOverlapComponent, Component) {
+    TETHER_FIELD(_delayBetweenSteps);
+    TETHER_FIELD(_layerMask);
+    TETHER_FIELD(_onHitDetected);
+    TETHER_FIELD(_explosionEvent);
+    TETHER_FIELD(_epicenterEvent);
+    TETHER_FIELD(_radius);
+    TETHER_OP(CastSphere);
+    TETHER_OP(SetRadius);
 }
 
 void CheckSphereOverlapComponent::Awake() {

@@ -2,10 +2,10 @@
 // reports the epicentre, each found object, and then the whole list with the radius.
 #pragma once
 
+#include "engine/core/Binding.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Project.h"
-#include "engine/core/Reflect.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RaycastHit.h"
 #include "game/gameplay/mechanisms/IRadiusAccessor.h"
@@ -19,7 +19,7 @@ public:
     /// Colliders a single cast can take; the rest are not seen.
     static constexpr int kMaxColliders = 200;
 
-    static void Reflect(TypeBuilder<CheckSphereOverlapComponent>& t);
+    TETHER_BINDING(CheckSphereOverlapComponent);
 
     /// Moves the epicentre to the hit point and, unless a cast is cooling down, casts there.
     void CastSphere(RaycastHit hit);

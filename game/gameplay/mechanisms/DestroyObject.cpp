@@ -1,14 +1,15 @@
 // Immediate destruction of a named object, for blasts and contacts.
 #include "game/gameplay/mechanisms/DestroyObject.h"
 
+#include "engine/core/Reflect.h"
+
 #include "engine/core/Scene.h"
 
 namespace tether::game {
 
-TETHER_REGISTER_COMPONENT(DestroyObject, Component)
-
-void DestroyObject::Reflect(TypeBuilder<DestroyObject>& t) {
-    t.Field("_toDestroy", &DestroyObject::_toDestroy).Op("Destroy", &DestroyObject::Destroy);
+TETHER_COMPONENT(DestroyObject, Component) {
+    TETHER_FIELD(_toDestroy);
+    TETHER_OP(Destroy);
 }
 
 void DestroyObject::Destroy() {

@@ -1,18 +1,18 @@
 // A one-way mark followed by a countdown to destruction; later marks are ignored.
 #include "game/gameplay/mechanisms/DestroyWithDelay.h"
 
+#include "engine/core/Reflect.h"
+
 #include "engine/core/Scene.h"
 
 namespace tether::game {
 
-TETHER_REGISTER_COMPONENT(DestroyWithDelay, Component)
-
-void DestroyWithDelay::Reflect(TypeBuilder<DestroyWithDelay>& t) {
-    t.Field("_delay", &DestroyWithDelay::_delay)
-        .Field("_toDestroy", &DestroyWithDelay::_toDestroy)
-        .Field("_onMark", &DestroyWithDelay::_onMark)
-        .Field("_onMarkWithInitiator", &DestroyWithDelay::_onMarkWithInitiator)
-        .Op("MarkForDestroy", &DestroyWithDelay::MarkForDestroy);
+TETHER_COMPONENT(DestroyWithDelay, Component) {
+    TETHER_FIELD(_delay);
+    TETHER_FIELD(_toDestroy);
+    TETHER_FIELD(_onMark);
+    TETHER_FIELD(_onMarkWithInitiator);
+    TETHER_OP(MarkForDestroy);
 }
 
 void DestroyWithDelay::MarkForDestroy(GameObject* initiator) {

@@ -1,16 +1,16 @@
 // Marked once, announces the mark, and destroys a chosen object after a delay.
 #pragma once
 
+#include "engine/core/Binding.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Reflect.h"
 
 namespace tether::game {
 
 class DestroyWithDelay : public Component {
 public:
-    static void Reflect(TypeBuilder<DestroyWithDelay>& t);
+    TETHER_BINDING(DestroyWithDelay);
 
     /// Marks the component (first call only): raises the mark events, then destroys
     /// `_toDestroy` after `_delay` seconds of game time.

@@ -1,6 +1,8 @@
 // Tracks the active pieces found before the first frame; pieces are only ever removed.
 #include "game/gameplay/mechanisms/DestructiblesContainer.h"
 
+#include "engine/core/Reflect.h"
+
 #include "engine/core/GameObject.h"
 #include "game/gameplay/mechanisms/DestructibleWallMarker.h"
 
@@ -8,11 +10,9 @@
 
 namespace tether::game {
 
-TETHER_REGISTER_COMPONENT(DestructiblesContainer, Component)
-
-void DestructiblesContainer::Reflect(TypeBuilder<DestructiblesContainer>& t) {
-    t.Field("_onFirstDestruction", &DestructiblesContainer::_onFirstDestruction)
-        .Field("_onContainerCleared", &DestructiblesContainer::_onContainerCleared);
+TETHER_COMPONENT(DestructiblesContainer, Component) {
+    TETHER_FIELD(_onFirstDestruction);
+    TETHER_FIELD(_onContainerCleared);
 }
 
 void DestructiblesContainer::Start() {

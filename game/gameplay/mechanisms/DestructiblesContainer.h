@@ -1,9 +1,9 @@
 // The parent of a destructible wall's pieces: reports the first piece lost and the last.
 #pragma once
 
+#include "engine/core/Binding.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
-#include "engine/core/Reflect.h"
 
 #include <vector>
 
@@ -13,7 +13,7 @@ class DestructibleWallMarker;
 
 class DestructiblesContainer : public Component {
 public:
-    static void Reflect(TypeBuilder<DestructiblesContainer>& t);
+    TETHER_BINDING(DestructiblesContainer);
 
     /// Pieces still standing among those tracked before the first frame.
     std::size_t RemainingCount() const { return _destructibles.size(); }

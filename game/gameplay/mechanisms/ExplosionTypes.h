@@ -2,7 +2,7 @@
 // push with a tumbling torque.
 #pragma once
 
-#include "engine/core/Reflect.h"
+#include "engine/core/Binding.h"
 
 namespace tether::game {
 

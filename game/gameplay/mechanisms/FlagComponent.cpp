@@ -1,6 +1,8 @@
 // The flag's raise: a straight move to the set height.
 #include "game/gameplay/mechanisms/FlagComponent.h"
 
+#include "engine/core/Reflect.h"
+
 #include "game/gameplay/mechanisms/LinearMove.h"
 
 #include "engine/core/Transform.h"
@@ -8,13 +10,11 @@
 
 namespace tether::game {
 
-TETHER_REGISTER_COMPONENT(FlagComponent, Component)
-
-void FlagComponent::Reflect(TypeBuilder<FlagComponent>& t) {
-    t.Field("_transitionTime", &FlagComponent::_transitionTime)
-        .Field("_destinationY", &FlagComponent::_destinationY)
-        .Field("_onFlagRaised", &FlagComponent::_onFlagRaised)
-        .Op("Raise", &FlagComponent::Raise);
+TETHER_COMPONENT(FlagComponent, Component) {
+    TETHER_FIELD(_transitionTime);
+    TETHER_FIELD(_destinationY);
+    TETHER_FIELD(_onFlagRaised);
+    TETHER_OP(Raise);
 }
 
 void FlagComponent::Raise() {

@@ -1,22 +1,22 @@
 // The gate's moves: each one starts from wherever the gate stands and takes the full time.
 #include "game/gameplay/mechanisms/GateComponent.h"
 
+#include "engine/core/Reflect.h"
+
 #include "game/gameplay/mechanisms/LinearMove.h"
 
 #include "engine/core/Transform.h"
 
 namespace tether::game {
 
-TETHER_REGISTER_COMPONENT(GateComponent, Component)
-
-void GateComponent::Reflect(TypeBuilder<GateComponent>& t) {
-    t.Field("_transitionTime", &GateComponent::_transitionTime)
-        .Field("_openedOnStart", &GateComponent::_openedOnStart)
-        .Field("_onGateOpened", &GateComponent::_onGateOpened)
-        .Field("_openPosition", &GateComponent::_openPosition)
-        .Field("_closePosition", &GateComponent::_closePosition)
-        .Op("Open", &GateComponent::Open)
-        .Op("Close", &GateComponent::Close);
+TETHER_COMPONENT(GateComponent, Component) {
+    TETHER_FIELD(_transitionTime);
+    TETHER_FIELD(_openedOnStart);
+    TETHER_FIELD(_onGateOpened);
+    TETHER_FIELD(_openPosition);
+    TETHER_FIELD(_closePosition);
+    TETHER_OP(Open);
+    TETHER_OP(Close);
 }
 
 void GateComponent::Start() {

@@ -1,16 +1,16 @@
 // A gate that sinks below the ground to open and rises back to close, over a set time.
 #pragma once
 
+#include "engine/core/Binding.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
-#include "engine/core/Reflect.h"
 #include "engine/math/MathUtil.h"
 
 namespace tether::game {
 
 class GateComponent : public Component {
 public:
-    static void Reflect(TypeBuilder<GateComponent>& t);
+    TETHER_BINDING(GateComponent);
 
     /// Sinks the gate to its open position; `_onGateOpened` follows when the move ends.
     void Open();

@@ -1,22 +1,22 @@
 // The lever's turns: normalised linear blends of the pivot's world rotation.
 #include "game/gameplay/mechanisms/LeverComponent.h"
 
+#include "engine/core/Reflect.h"
+
 #include "engine/core/Time.h"
 
 namespace tether::game {
 
-TETHER_REGISTER_COMPONENT(LeverComponent, Component)
-
-void LeverComponent::Reflect(TypeBuilder<LeverComponent>& t) {
-    t.Field("_pivot", &LeverComponent::_pivot)
-        .Field("_onRotation", &LeverComponent::_onRotation)
-        .Field("_offRotation", &LeverComponent::_offRotation)
-        .Field("_transitionTime", &LeverComponent::_transitionTime)
-        .Field("_onOnStart", &LeverComponent::_onOnStart)
-        .Field("_onTurnOn", &LeverComponent::_onTurnOn)
-        .Field("_onTurnOff", &LeverComponent::_onTurnOff)
-        .Op("TurnOn", &LeverComponent::TurnOn)
-        .Op("TurnOff", &LeverComponent::TurnOff);
+TETHER_COMPONENT(LeverComponent, Component) {
+    TETHER_FIELD(_pivot);
+    TETHER_FIELD(_onRotation);
+    TETHER_FIELD(_offRotation);
+    TETHER_FIELD(_transitionTime);
+    TETHER_FIELD(_onOnStart);
+    TETHER_FIELD(_onTurnOn);
+    TETHER_FIELD(_onTurnOff);
+    TETHER_OP(TurnOn);
+    TETHER_OP(TurnOff);
 }
 
 void LeverComponent::Start() {

@@ -1,9 +1,9 @@
 // A lever: turns its pivot between an on and an off rotation over a set time.
 #pragma once
 
+#include "engine/core/Binding.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
-#include "engine/core/Reflect.h"
 #include "engine/core/Transform.h"
 #include "engine/math/MathUtil.h"
 
@@ -11,7 +11,7 @@ namespace tether::game {
 
 class LeverComponent : public Component {
 public:
-    static void Reflect(TypeBuilder<LeverComponent>& t);
+    TETHER_BINDING(LeverComponent);
 
     /// Turns the pivot to the on rotation; `_onTurnOn` follows when the turn ends.
     void TurnOn();

@@ -1,15 +1,15 @@
 // Forwards a hit to the hit object's own destruction components.
 #include "game/gameplay/mechanisms/MarkForDestroyComponent.h"
 
+#include "engine/core/Reflect.h"
+
 #include "game/gameplay/mechanisms/DestroyObject.h"
 #include "game/gameplay/mechanisms/DestroyWithDelay.h"
 
 namespace tether::game {
 
-TETHER_REGISTER_COMPONENT(MarkForDestroyComponent, Component)
-
-void MarkForDestroyComponent::Reflect(TypeBuilder<MarkForDestroyComponent>& t) {
-    t.Op("DestroyHitObject", &MarkForDestroyComponent::DestroyHitObject);
+TETHER_COMPONENT(MarkForDestroyComponent, Component) {
+    TETHER_OP(DestroyHitObject);
 }
 
 void MarkForDestroyComponent::DestroyHitObject(GameObject* hitObject, GameObject* initiator) {

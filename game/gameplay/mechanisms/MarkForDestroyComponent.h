@@ -2,15 +2,15 @@
 // triggers whichever destruction components the hit object carries.
 #pragma once
 
+#include "engine/core/Binding.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Reflect.h"
 
 namespace tether::game {
 
 class MarkForDestroyComponent : public Component {
 public:
-    static void Reflect(TypeBuilder<MarkForDestroyComponent>& t);
+    TETHER_BINDING(MarkForDestroyComponent);
 
     /// Destroys `hitObject` through its own DestroyObject and marks it through its own
     /// DestroyWithDelay (each when present); parents and children are not looked at.

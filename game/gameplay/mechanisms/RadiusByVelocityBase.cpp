@@ -2,6 +2,8 @@
 // began, so a fast ball blasts wide and a rolling one barely at all.
 #include "game/gameplay/mechanisms/RadiusByVelocityBase.h"
 
+#include "engine/core/Reflect.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/physics/Rigidbody.h"
 
@@ -10,16 +12,14 @@
 
 namespace tether::game {
 
-TETHER_REGISTER_COMPONENT(RadiusByVelocityBase, Component)
-
-void RadiusByVelocityBase::Reflect(TypeBuilder<RadiusByVelocityBase>& t) {
-    t.Field("_minRadius", &RadiusByVelocityBase::_minRadius)
-        .Field("_maxRadius", &RadiusByVelocityBase::_maxRadius)
-        .Field("_active", &RadiusByVelocityBase::_active)
-        .Field("_startingVelocity", &RadiusByVelocityBase::_startingVelocity)
-        .Field("_sourceRb", &RadiusByVelocityBase::_sourceRb)
-        .Op("StartChange", &RadiusByVelocityBase::StartChange)
-        .Op("StopChange", &RadiusByVelocityBase::StopChange);
+TETHER_COMPONENT(RadiusByVelocityBase, Component) {
+    TETHER_FIELD(_minRadius);
+    TETHER_FIELD(_maxRadius);
+    TETHER_FIELD(_active);
+    TETHER_FIELD(_startingVelocity);
+    TETHER_FIELD(_sourceRb);
+    TETHER_OP(StartChange);
+    TETHER_OP(StopChange);
 }
 
 float RadiusForSpeed(float minRadius, float maxRadius, float speed, float startingSpeed) {

@@ -2,8 +2,9 @@
 // radius of the IRadiusAccessor on their object in every physics step from the body's speed.
 #pragma once
 
+#include "engine/core/Binding.h"
 #include "engine/core/Component.h"
-#include "engine/core/Reflect.h"
+#include "engine/core/IRef.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/gameplay/mechanisms/IRadiusAccessor.h"
 
@@ -17,7 +18,7 @@ float RadiusForSpeed(float minRadius, float maxRadius, float speed, float starti
 class RadiusByVelocityBase : public Component {
 public:
     ~RadiusByVelocityBase() override = 0;
-    static void Reflect(TypeBuilder<RadiusByVelocityBase>& t);
+    TETHER_BINDING(RadiusByVelocityBase);
 
     /// Begins following `rb`'s speed one frame from now (each call starts its own wait).
     void StartChange(Rigidbody* rb);

@@ -1,14 +1,14 @@
 // The radius driver that also bounds it; its spheres show a designer the blast's reach.
 #include "game/gameplay/mechanisms/RadiusByVelocityLimiterComponent.h"
 
+#include "engine/core/Reflect.h"
+
 #include "engine/core/Engine.h"
 #include "engine/core/Transform.h"
 
 namespace tether::game {
 
 TETHER_REGISTER_COMPONENT(RadiusByVelocityLimiterComponent, RadiusByVelocityBase)
-
-void RadiusByVelocityLimiterComponent::Reflect(TypeBuilder<RadiusByVelocityLimiterComponent>&) {}
 
 void RadiusByVelocityLimiterComponent::Update() {
     DebugDraw& draw = engine().debugDraw();

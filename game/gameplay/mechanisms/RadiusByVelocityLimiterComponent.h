@@ -9,8 +9,6 @@ namespace tether::game {
 
 class RadiusByVelocityLimiterComponent : public RadiusByVelocityBase, public IRadiusLimiter {
 public:
-    static void Reflect(TypeBuilder<RadiusByVelocityLimiterComponent>& t);
-
     float MinRadius() const override { return _minRadius; }
     float MaxRadius() const override { return _maxRadius; }
 

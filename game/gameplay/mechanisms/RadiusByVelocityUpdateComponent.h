@@ -7,7 +7,6 @@ namespace tether::game {
 
 class RadiusByVelocityUpdateComponent : public RadiusByVelocityBase {
 public:
-    static void Reflect(TypeBuilder<RadiusByVelocityUpdateComponent>& t);
 };
 
 }  // namespace tether::game

@@ -2,6 +2,8 @@
 // ground, so hundreds of them cost next to nothing and never disturb play.
 #include "game/gameplay/mechanisms/Shard.h"
 
+#include "engine/core/Reflect.h"
+
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
@@ -12,8 +14,6 @@
 namespace tether::game {
 
 TETHER_REGISTER_COMPONENT(Shard, Component)
-
-void Shard::Reflect(TypeBuilder<Shard>&) {}
 
 void Shard::Launch(const Vec3& velocity, const Vec3& spinAxis, float spinDegrees, float lifetime) {
     _velocity = velocity;

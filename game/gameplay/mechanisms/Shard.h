@@ -1,16 +1,14 @@
 // One short-lived piece of a burst: flies out, falls, tumbles, shrinks and is gone.
 #pragma once
 
+#include "engine/core/Binding.h"
 #include "engine/core/Component.h"
-#include "engine/core/Reflect.h"
 #include "engine/math/MathUtil.h"
 
 namespace tether::game {
 
 class Shard : public Component {
 public:
-    static void Reflect(TypeBuilder<Shard>& t);
-
     /// Sets the flight: initial velocity (m/s), tumble (degrees/s about `spinAxis`), life (s).
     void Launch(const Vec3& velocity, const Vec3& spinAxis, float spinDegrees, float lifetime);
 

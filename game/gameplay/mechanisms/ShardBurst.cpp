@@ -2,6 +2,8 @@
 // broke; each one removes itself when its life is over.
 #include "game/gameplay/mechanisms/ShardBurst.h"
 
+#include "engine/core/Reflect.h"
+
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
@@ -16,20 +18,18 @@
 
 namespace tether::game {
 
-TETHER_REGISTER_COMPONENT(ShardBurst, Component)
-
-void ShardBurst::Reflect(TypeBuilder<ShardBurst>& t) {
-    t.Field("_shardCount", &ShardBurst::_shardCount)
-        .Field("_lifetime", &ShardBurst::_lifetime)
-        .Field("_speed", &ShardBurst::_speed)
-        .Field("_size", &ShardBurst::_size)
-        .Field("_color", &ShardBurst::_color)
-        .Field("_matchRenderer", &ShardBurst::_matchRenderer)
-        .Field("_referenceRadius", &ShardBurst::_referenceRadius)
-        .Field("_radiusSource", &ShardBurst::_radiusSource)
-        .Op("Play", &ShardBurst::Play)
-        .Op("PlayHere", &ShardBurst::PlayHere)
-        .Op("PlayWithRadius", &ShardBurst::PlayWithRadius);
+TETHER_COMPONENT(ShardBurst, Component) {
+    TETHER_FIELD(_shardCount);
+    TETHER_FIELD(_lifetime);
+    TETHER_FIELD(_speed);
+    TETHER_FIELD(_size);
+    TETHER_FIELD(_color);
+    TETHER_FIELD(_matchRenderer);
+    TETHER_FIELD(_referenceRadius);
+    TETHER_FIELD(_radiusSource);
+    TETHER_OP(Play);
+    TETHER_OP(PlayHere);
+    TETHER_OP(PlayWithRadius);
 }
 
 namespace {

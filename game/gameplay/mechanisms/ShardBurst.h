@@ -2,9 +2,10 @@
 // blast radius when one is given.
 #pragma once
 
+#include "engine/core/Binding.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Reflect.h"
+#include "engine/core/IRef.h"
 #include "engine/math/Color.h"
 #include "engine/math/MathUtil.h"
 #include "game/gameplay/mechanisms/IRadiusAccessor.h"
@@ -15,7 +16,7 @@ namespace tether::game {
 
 class ShardBurst : public Component {
 public:
-    static void Reflect(TypeBuilder<ShardBurst>& t);
+    TETHER_BINDING(ShardBurst);
 
     /// Throws a burst from `point` (world), scaled by the radius source when there is one.
     void Play(Vec3 point);

@@ -1,6 +1,8 @@
 // Registers the predicate base and evaluates predicate lists.
 #include "game/gameplay/physics/AbstractPredicate.h"
 
+#include "engine/core/Reflect.h"
+
 namespace tether::game {
 
 TETHER_REGISTER_COMPONENT(AbstractPredicate, Component)

@@ -2,8 +2,8 @@
 // all-must-hold evaluation of such a list.
 #pragma once
 
+#include "engine/core/Binding.h"
 #include "engine/core/Component.h"
-#include "engine/core/Reflect.h"
 #include "game/gameplay/physics/IPredicate.h"
 
 #include <vector>

@@ -1,12 +1,12 @@
 // A missing ball is a level-data fault; the predicate then fails rather than guessing.
 #include "game/gameplay/physics/InFlyModePredicate.h"
 
+#include "engine/core/Reflect.h"
+
 namespace tether::game {
 
-TETHER_REGISTER_COMPONENT(InFlyModePredicate, AbstractPredicate)
-
-void InFlyModePredicate::Reflect(TypeBuilder<InFlyModePredicate>& t) {
-    t.Field("_flyManager", &InFlyModePredicate::_flyManager);
+TETHER_COMPONENT(InFlyModePredicate, AbstractPredicate) {
+    TETHER_FIELD(_flyManager);
 }
 
 bool InFlyModePredicate::Test() const {

@@ -11,7 +11,7 @@ public:
     /// True while `_flyManager`'s ball is in flight.
     bool Test() const override;
 
-    static void Reflect(TypeBuilder<InFlyModePredicate>& t);
+    TETHER_BINDING(InFlyModePredicate);
 
     Ref<BallFlyManager> _flyManager;
 };

@@ -1,17 +1,17 @@
 // Enter and leave counting (matched again on leaving) and the touching query.
 #include "game/gameplay/physics/LayerCheck.h"
 
+#include "engine/core/Reflect.h"
+
 #include "engine/physics/Collider.h"
 #include "game/gameplay/physics/ContactMatch.h"
 
 namespace tether::game {
 
-TETHER_REGISTER_COMPONENT(LayerCheck, Component)
-
-void LayerCheck::Reflect(TypeBuilder<LayerCheck>& t) {
-    t.Field("_filter", &LayerCheck::_filter)
-        .Field("_tag", &LayerCheck::_tag)
-        .Field("_predicates", &LayerCheck::_predicates);
+TETHER_COMPONENT(LayerCheck, Component) {
+    TETHER_FIELD(_filter);
+    TETHER_FIELD(_tag);
+    TETHER_FIELD(_predicates);
 }
 
 void LayerCheck::OnTriggerEnter(Collider& other) {

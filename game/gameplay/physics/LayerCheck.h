@@ -2,8 +2,9 @@
 // of that kind touches it now.
 #pragma once
 
+#include "engine/core/Binding.h"
 #include "engine/core/Component.h"
-#include "engine/core/Reflect.h"
+#include "engine/core/Project.h"
 #include "engine/physics/ContactListener.h"
 #include "game/gameplay/physics/AbstractPredicate.h"
 
@@ -23,7 +24,7 @@ public:
     void OnTriggerEnter(Collider& other) override;
     void OnTriggerExit(Collider& other) override;
 
-    static void Reflect(TypeBuilder<LayerCheck>& t);
+    TETHER_BINDING(LayerCheck);
 
     LayerMask _filter;
     std::string _tag;

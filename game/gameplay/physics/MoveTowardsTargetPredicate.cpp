@@ -1,16 +1,16 @@
 // The controls may appear only when their screen is first shown, so they are polled for.
 #include "game/gameplay/physics/MoveTowardsTargetPredicate.h"
 
+#include "engine/core/Reflect.h"
+
 #include "engine/core/Transform.h"
 
 namespace tether::game {
 
-TETHER_REGISTER_COMPONENT(MoveTowardsTargetPredicate, AbstractPredicate)
-
-void MoveTowardsTargetPredicate::Reflect(TypeBuilder<MoveTowardsTargetPredicate>& t) {
-    t.Field("_source", &MoveTowardsTargetPredicate::_source)
-        .Field("_target", &MoveTowardsTargetPredicate::_target)
-        .Field("_errorLimit", &MoveTowardsTargetPredicate::_errorLimit);
+TETHER_COMPONENT(MoveTowardsTargetPredicate, AbstractPredicate) {
+    TETHER_FIELD(_source);
+    TETHER_FIELD(_target);
+    TETHER_FIELD(_errorLimit);
 }
 
 void MoveTowardsTargetPredicate::Start() {

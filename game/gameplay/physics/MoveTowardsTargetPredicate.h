@@ -15,7 +15,7 @@ public:
     UiControls* Controls() const { return _controls.Get(); }
     GameObject* Target() const { return _target.Get(); }
 
-    static void Reflect(TypeBuilder<MoveTowardsTargetPredicate>& t);
+    TETHER_BINDING(MoveTowardsTargetPredicate);
 
     Ref<GameObject> _source;
     Ref<GameObject> _target;

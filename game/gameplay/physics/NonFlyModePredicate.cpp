@@ -1,12 +1,12 @@
 // A missing ball is a level-data fault; the predicate then fails rather than guessing.
 #include "game/gameplay/physics/NonFlyModePredicate.h"
 
+#include "engine/core/Reflect.h"
+
 namespace tether::game {
 
-TETHER_REGISTER_COMPONENT(NonFlyModePredicate, AbstractPredicate)
-
-void NonFlyModePredicate::Reflect(TypeBuilder<NonFlyModePredicate>& t) {
-    t.Field("_flyManager", &NonFlyModePredicate::_flyManager);
+TETHER_COMPONENT(NonFlyModePredicate, AbstractPredicate) {
+    TETHER_FIELD(_flyManager);
 }
 
 bool NonFlyModePredicate::Test() const {

@@ -11,7 +11,7 @@ public:
     /// True while `_flyManager`'s ball is not in flight.
     bool Test() const override;
 
-    static void Reflect(TypeBuilder<NonFlyModePredicate>& t);
+    TETHER_BINDING(NonFlyModePredicate);
 
     Ref<BallFlyManager> _flyManager;
 };

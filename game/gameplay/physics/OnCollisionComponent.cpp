@@ -1,19 +1,19 @@
 // The collision filter: predicates (for every contact), then the match test.
 #include "game/gameplay/physics/OnCollisionComponent.h"
 
+#include "engine/core/Reflect.h"
+
 #include "engine/physics/Collision.h"
 #include "game/gameplay/physics/ContactMatch.h"
 
 namespace tether::game {
 
-TETHER_REGISTER_COMPONENT(OnCollisionComponent, Component)
-
-void OnCollisionComponent::Reflect(TypeBuilder<OnCollisionComponent>& t) {
-    t.Field("_tag", &OnCollisionComponent::_tag)
-        .Field("_filter", &OnCollisionComponent::_filter)
-        .Field("_onEnter", &OnCollisionComponent::_onEnter)
-        .Field("_onEnterWithInitiator", &OnCollisionComponent::_onEnterWithInitiator)
-        .Field("_predicates", &OnCollisionComponent::_predicates);
+TETHER_COMPONENT(OnCollisionComponent, Component) {
+    TETHER_FIELD(_tag);
+    TETHER_FIELD(_filter);
+    TETHER_FIELD(_onEnter);
+    TETHER_FIELD(_onEnterWithInitiator);
+    TETHER_FIELD(_predicates);
 }
 
 void OnCollisionComponent::OnCollisionEnter(const Collision& collision) {

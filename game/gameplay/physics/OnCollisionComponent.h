@@ -2,9 +2,10 @@
 // when it carries the filter's tag or lies in its layers and every listed predicate holds.
 #pragma once
 
+#include "engine/core/Binding.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
-#include "engine/core/Reflect.h"
+#include "engine/core/Project.h"
 #include "engine/physics/ContactListener.h"
 #include "game/gameplay/physics/AbstractPredicate.h"
 
@@ -19,7 +20,7 @@ public:
     void HandleEnter(GameObject& other);
     void OnCollisionEnter(const Collision& collision) override;
 
-    static void Reflect(TypeBuilder<OnCollisionComponent>& t);
+    TETHER_BINDING(OnCollisionComponent);
 
     std::string _tag;
     LayerMask _filter;

@@ -1,21 +1,21 @@
 // The trigger filter: switch, then predicates (for every contact), then the match test.
 #include "game/gameplay/physics/OnTriggerComponent.h"
 
+#include "engine/core/Reflect.h"
+
 #include "engine/physics/Collider.h"
 #include "game/gameplay/physics/ContactMatch.h"
 
 namespace tether::game {
 
-TETHER_REGISTER_COMPONENT(OnTriggerComponent, Component)
-
-void OnTriggerComponent::Reflect(TypeBuilder<OnTriggerComponent>& t) {
-    t.Field("_tag", &OnTriggerComponent::_tag)
-        .Field("_layer", &OnTriggerComponent::_layer)
-        .Field("_enabled", &OnTriggerComponent::_enabled)
-        .Field("_onEnter", &OnTriggerComponent::_onEnter)
-        .Field("_onEnterWithInitiator", &OnTriggerComponent::_onEnterWithInitiator)
-        .Field("_predicates", &OnTriggerComponent::_predicates)
-        .Op("SetEnabled", &OnTriggerComponent::SetEnabled);
+TETHER_COMPONENT(OnTriggerComponent, Component) {
+    TETHER_FIELD(_tag);
+    TETHER_FIELD(_layer);
+    TETHER_FIELD(_enabled);
+    TETHER_FIELD(_onEnter);
+    TETHER_FIELD(_onEnterWithInitiator);
+    TETHER_FIELD(_predicates);
+    TETHER_OP(SetEnabled);
 }
 
 void OnTriggerComponent::OnTriggerEnter(Collider& other) {

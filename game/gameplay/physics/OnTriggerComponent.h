@@ -2,9 +2,10 @@
 // filter's tag or lie in its layers and every listed predicate holds.
 #pragma once
 
+#include "engine/core/Binding.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
-#include "engine/core/Reflect.h"
+#include "engine/core/Project.h"
 #include "engine/physics/ContactListener.h"
 #include "game/gameplay/physics/AbstractPredicate.h"
 
@@ -23,7 +24,7 @@ public:
     void HandleEnter(GameObject& other);
     void OnTriggerEnter(Collider& other) override;
 
-    static void Reflect(TypeBuilder<OnTriggerComponent>& t);
+    TETHER_BINDING(OnTriggerComponent);
 
     std::string _tag;
     LayerMask _layer;

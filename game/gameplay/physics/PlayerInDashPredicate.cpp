@@ -1,6 +1,8 @@
 // Without a dash manager in the level nothing is dashing.
 #include "game/gameplay/physics/PlayerInDashPredicate.h"
 
+#include "engine/core/Reflect.h"
+
 #include "game/gameplay/player/PlayerDashManager.h"
 
 namespace tether::game {

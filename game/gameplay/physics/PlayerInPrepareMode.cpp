@@ -1,6 +1,8 @@
 // Without a dash manager in the level nothing is preparing.
 #include "game/gameplay/physics/PlayerInPrepareMode.h"
 
+#include "engine/core/Reflect.h"
+
 #include "game/gameplay/player/PlayerDashManager.h"
 
 namespace tether::game {

@@ -2,6 +2,8 @@
 // letting every contact through.
 #include "game/gameplay/physics/PlayerNotInDashPredicate.h"
 
+#include "engine/core/Reflect.h"
+
 #include "game/gameplay/player/PlayerDashManager.h"
 
 namespace tether::game {

@@ -2,6 +2,8 @@
 // the same wall, speed and seed always give the same bounce.
 #include "game/gameplay/physics/ReflectComponent.h"
 
+#include "engine/core/Reflect.h"
+
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -14,8 +16,6 @@
 
 namespace tether::game {
 
-TETHER_REGISTER_COMPONENT(ReflectComponent, Component)
-
 namespace {
 /// `v` mirrored about the plane of unit normal `m`.
 Vec3 Mirror(const Vec3& v, const Vec3& m) {
@@ -23,14 +23,13 @@ Vec3 Mirror(const Vec3& v, const Vec3& m) {
 }
 }  // namespace
 
-void ReflectComponent::Reflect(TypeBuilder<ReflectComponent>& t) {
-    t.Field("_velocityDegradation", &ReflectComponent::_velocityDegradation)
-        .Field("_randomization", &ReflectComponent::_randomization)
-        .Field("_affectedRigidbody", &ReflectComponent::_affectedRigidbody)
-        .Field("_hitPositionOnReflection", &ReflectComponent::_hitPositionOnReflection)
-        .Field("_hitGoOnReflection", &ReflectComponent::_hitGoOnReflection)
-        .Op("Reflect", static_cast<void (ReflectComponent::*)(GameObject*, GameObject*)>(
-                           &ReflectComponent::Reflect));
+TETHER_COMPONENT(ReflectComponent, Component) {
+    TETHER_FIELD(_velocityDegradation);
+    TETHER_FIELD(_randomization);
+    TETHER_FIELD(_affectedRigidbody);
+    TETHER_FIELD(_hitPositionOnReflection);
+    TETHER_FIELD(_hitGoOnReflection);
+    TETHER_OP_OF(Reflect, void(GameObject*, GameObject*));
 }
 
 LayerMask ReflectComponent::DefaultQueryLayers() const {

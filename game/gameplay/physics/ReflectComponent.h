@@ -3,10 +3,11 @@
 // and reports where it hit.
 #pragma once
 
+#include "engine/core/Binding.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Reflect.h"
+#include "engine/core/Project.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/physics/Rigidbody.h"
 
@@ -14,7 +15,7 @@ namespace tether::game {
 
 class ReflectComponent : public Component {
 public:
-    static void Reflect(TypeBuilder<ReflectComponent>& t);
+    TETHER_BINDING(ReflectComponent);
 
     /// The rebound of `initiator` (a body with a previous-velocity provider) off `obstacle`.
     void Reflect(GameObject* initiator, GameObject* obstacle);

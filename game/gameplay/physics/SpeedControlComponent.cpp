@@ -1,14 +1,14 @@
 // A brake for wired events: a body that hits something soft loses most of its speed at once.
 #include "game/gameplay/physics/SpeedControlComponent.h"
 
+#include "engine/core/Reflect.h"
+
 #include "engine/physics/Rigidbody.h"
 
 namespace tether::game {
 
-TETHER_REGISTER_COMPONENT(SpeedControlComponent, Component)
-
-void SpeedControlComponent::Reflect(TypeBuilder<SpeedControlComponent>& t) {
-    t.Op("CutSpeed", &SpeedControlComponent::CutSpeed);
+TETHER_COMPONENT(SpeedControlComponent, Component) {
+    TETHER_OP(CutSpeed);
 }
 
 void SpeedControlComponent::Awake() {

@@ -1,15 +1,15 @@
 // Cuts the speed of the body on its object to a fifth, on request.
 #pragma once
 
+#include "engine/core/Binding.h"
 #include "engine/core/Component.h"
-#include "engine/core/Reflect.h"
 #include "engine/physics/Rigidbody.h"
 
 namespace tether::game {
 
 class SpeedControlComponent : public Component {
 public:
-    static void Reflect(TypeBuilder<SpeedControlComponent>& t);
+    TETHER_BINDING(SpeedControlComponent);
 
     /// Divides the body's velocity by 5 on every axis.
     void CutSpeed();

@@ -1,15 +1,15 @@
 // A missing body is a level-data fault; the predicate then fails.
 #include "game/gameplay/physics/TargetOnGroundPredicate.h"
 
+#include "engine/core/Reflect.h"
+
 #include <cmath>
 
 namespace tether::game {
 
-TETHER_REGISTER_COMPONENT(TargetOnGroundPredicate, AbstractPredicate)
-
-void TargetOnGroundPredicate::Reflect(TypeBuilder<TargetOnGroundPredicate>& t) {
-    t.Field("_target", &TargetOnGroundPredicate::_target)
-        .Field("_limit", &TargetOnGroundPredicate::_limit);
+TETHER_COMPONENT(TargetOnGroundPredicate, AbstractPredicate) {
+    TETHER_FIELD(_target);
+    TETHER_FIELD(_limit);
 }
 
 bool TargetOnGroundPredicate::Test() const {

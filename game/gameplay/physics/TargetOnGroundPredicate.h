@@ -11,7 +11,7 @@ public:
     /// True when |vertical velocity of `_target`| <= `_limit`; horizontal speed is ignored.
     bool Test() const override;
 
-    static void Reflect(TypeBuilder<TargetOnGroundPredicate>& t);
+    TETHER_BINDING(TargetOnGroundPredicate);
 
     Ref<Rigidbody> _target;
     /// Largest vertical speed that still counts as resting (m/s).

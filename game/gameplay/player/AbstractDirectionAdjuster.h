@@ -1,8 +1,8 @@
 // Base of the direction adjusters that level data lists on an impulse applier.
 #pragma once
 
+#include "engine/core/Binding.h"
 #include "engine/core/Component.h"
-#include "engine/core/Reflect.h"
 #include "game/gameplay/player/IDirectionAdjuster.h"
 
 namespace tether::game {

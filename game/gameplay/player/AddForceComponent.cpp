@@ -1,20 +1,19 @@
 // Every throw leaves at the same upward angle and speed, whatever the body was doing.
 #include "game/gameplay/player/AddForceComponent.h"
 
+#include "engine/core/Reflect.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "game/gameplay/utils/TransformExtensions.h"
 
 namespace tether::game {
 
-TETHER_REGISTER_COMPONENT(AddForceComponent, Component)
-
-void AddForceComponent::Reflect(TypeBuilder<AddForceComponent>& t) {
-    t.Field("_force", &AddForceComponent::_force)
-        .Field("_verticalDirection", &AddForceComponent::_verticalDirection)
-        .Field("_directionAdjusters", &AddForceComponent::_directionAdjusters)
-        .Op("AddImpulseTowards", static_cast<void (AddForceComponent::*)(GameObject*)>(
-                                     &AddForceComponent::AddImpulseTowards));
+TETHER_COMPONENT(AddForceComponent, Component) {
+    TETHER_FIELD(_force);
+    TETHER_FIELD(_verticalDirection);
+    TETHER_FIELD(_directionAdjusters);
+    TETHER_OP_OF(AddImpulseTowards, void(GameObject*));
 }
 
 void AddForceComponent::Awake() {

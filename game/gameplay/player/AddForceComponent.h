@@ -2,8 +2,8 @@
 // adjusters, or another body pushed away from this object.
 #pragma once
 
+#include "engine/core/Binding.h"
 #include "engine/core/Component.h"
-#include "engine/core/Reflect.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/gameplay/player/AbstractDirectionAdjuster.h"
 
@@ -19,7 +19,7 @@ public:
     /// Pushes `target`'s body horizontally away from this object (made non-kinematic first).
     void AddImpulseTowards(GameObject* target);
 
-    static void Reflect(TypeBuilder<AddForceComponent>& t);
+    TETHER_BINDING(AddForceComponent);
 
     /// Impulse size (N·s).
     float _force = 0.0f;

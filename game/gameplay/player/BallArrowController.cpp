@@ -2,22 +2,22 @@
 // adding the frame's time, so the arrow stops just short of the far end of a sweep.
 #include "game/gameplay/player/BallArrowController.h"
 
+#include "engine/core/Reflect.h"
+
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 
 namespace tether::game {
 
-TETHER_REGISTER_COMPONENT(BallArrowController, Component)
-
-void BallArrowController::Reflect(TypeBuilder<BallArrowController>& t) {
-    t.Field("_growTime", &BallArrowController::_growTime)
-        .Field("_shrinkTime", &BallArrowController::_shrinkTime)
-        .Field("_grownWidth", &BallArrowController::_grownWidth)
-        .Field("_blinkScale", &BallArrowController::_blinkScale)
-        .Field("_blinkInterval", &BallArrowController::_blinkInterval)
-        .Op("Grow", &BallArrowController::Grow)
-        .Op("Shrink", &BallArrowController::Shrink)
-        .Op("Blink", &BallArrowController::Blink);
+TETHER_COMPONENT(BallArrowController, Component) {
+    TETHER_FIELD(_growTime);
+    TETHER_FIELD(_shrinkTime);
+    TETHER_FIELD(_grownWidth);
+    TETHER_FIELD(_blinkScale);
+    TETHER_FIELD(_blinkInterval);
+    TETHER_OP(Grow);
+    TETHER_OP(Shrink);
+    TETHER_OP(Blink);
 }
 
 void BallArrowController::Awake() {

@@ -2,8 +2,8 @@
 // stick is released, and can pulse its scale. At most one of these effects runs at a time.
 #pragma once
 
+#include "engine/core/Binding.h"
 #include "engine/core/Component.h"
-#include "engine/core/Reflect.h"
 #include "engine/render/SpriteRenderer.h"
 
 namespace tether::game {
@@ -19,7 +19,7 @@ public:
 
     bool IsAnimating() const { return IsRoutineRunning(_routine); }
 
-    static void Reflect(TypeBuilder<BallArrowController>& t);
+    TETHER_BINDING(BallArrowController);
 
     /// Durations of growing and shrinking (s).
     float _growTime = 0.0f;

@@ -1,6 +1,8 @@
 // The flight's start, per-step velocity record, end test and end.
 #include "game/gameplay/player/BallFlyManager.h"
 
+#include "engine/core/Reflect.h"
+
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "game/gameplay/player/Player.h"
@@ -8,15 +10,13 @@
 
 namespace tether::game {
 
-TETHER_REGISTER_COMPONENT(BallFlyManager, Component)
-
-void BallFlyManager::Reflect(TypeBuilder<BallFlyManager>& t) {
-    t.Field("_massInAir", &BallFlyManager::_massInAir)
-        .Field("_dragInAir", &BallFlyManager::_dragInAir)
-        .Field("_onFlyStart", &BallFlyManager::_onFlyStart)
-        .Field("_onFlyEnd", &BallFlyManager::_onFlyEnd)
-        .Op("StartFly", &BallFlyManager::StartFly)
-        .Op("EndFly", &BallFlyManager::EndFly);
+TETHER_COMPONENT(BallFlyManager, Component) {
+    TETHER_FIELD(_massInAir);
+    TETHER_FIELD(_dragInAir);
+    TETHER_FIELD(_onFlyStart);
+    TETHER_FIELD(_onFlyEnd);
+    TETHER_OP(StartFly);
+    TETHER_OP(EndFly);
 }
 
 void BallFlyManager::Awake() {

@@ -3,9 +3,9 @@
 // last two physics steps, and ends the flight once the ball has died down.
 #pragma once
 
+#include "engine/core/Binding.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
-#include "engine/core/Reflect.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/gameplay/player/AddForceComponent.h"
 #include "game/gameplay/player/CustomLinearDrag.h"
@@ -30,7 +30,7 @@ public:
     Vec3 PreviousFrameVelocity() const override { return _previousFrameVelocity; }
     Vec3 CurrentFrameVelocity() const { return _currentFrameVelocity; }
 
-    static void Reflect(TypeBuilder<BallFlyManager>& t);
+    TETHER_BINDING(BallFlyManager);
 
     /// Mass (kg) and linear drag of the ball in flight.
     float _massInAir = 0.0f;

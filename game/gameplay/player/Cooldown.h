@@ -20,7 +20,7 @@ struct Cooldown {
     /// Makes the cooldown ready at once.
     void Prepare() { _timesUp = 0.0; }
 
-    static void Reflect(TypeBuilder<Cooldown>& t) { t.Field("_value", &Cooldown::_value); }
+    TETHER_BINDING(Cooldown) { TETHER_FIELD(_value); }
 };
 
 }  // namespace tether::game

@@ -1,14 +1,14 @@
 // Per-step (not per-second) damping: the ball's tuning assumes the 50 Hz physics step.
 #include "game/gameplay/player/CustomLinearDrag.h"
 
+#include "engine/core/Reflect.h"
+
 #include "engine/core/Transform.h"
 
 namespace tether::game {
 
-TETHER_REGISTER_COMPONENT(CustomLinearDrag, Component)
-
-void CustomLinearDrag::Reflect(TypeBuilder<CustomLinearDrag>& t) {
-    t.Field("_drag", &CustomLinearDrag::_drag);
+TETHER_COMPONENT(CustomLinearDrag, Component) {
+    TETHER_FIELD(_drag);
 }
 
 void CustomLinearDrag::Awake() {

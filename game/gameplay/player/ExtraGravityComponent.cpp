@@ -1,14 +1,14 @@
 // The extra pull is an acceleration, so heavy and light bodies fall alike.
 #include "game/gameplay/player/ExtraGravityComponent.h"
 
+#include "engine/core/Reflect.h"
+
 #include "engine/core/Engine.h"
 
 namespace tether::game {
 
-TETHER_REGISTER_COMPONENT(ExtraGravityComponent, Component)
-
-void ExtraGravityComponent::Reflect(TypeBuilder<ExtraGravityComponent>& t) {
-    t.Field("_gravityMultiplier", &ExtraGravityComponent::_gravityMultiplier);
+TETHER_COMPONENT(ExtraGravityComponent, Component) {
+    TETHER_FIELD(_gravityMultiplier);
 }
 
 void ExtraGravityComponent::Awake() {

@@ -1,6 +1,8 @@
 // Stick sampling in physics steps, the controls' detection, and the leash in every frame.
 #include "game/gameplay/player/MoveComponent.h"
 
+#include "engine/core/Reflect.h"
+
 #include "engine/core/Engine.h"
 #include "engine/core/Transform.h"
 #include "game/core/GameManager.h"
@@ -9,25 +11,11 @@
 
 namespace tether::game {
 
-TETHER_REGISTER_COMPONENT(MoveComponent, Component)
-
-namespace {
-Ref<MoveComponent> s_instance;
-}  // namespace
-
-MoveComponent* MoveComponent::Instance() {
-    return s_instance.Get();
-}
-
-void MoveComponent::SetInstance() {
-    s_instance = this;
-}
-
-void MoveComponent::Reflect(TypeBuilder<MoveComponent>& t) {
-    t.Field("_speed", &MoveComponent::_speed)
-        .Field("_ball", &MoveComponent::_ball)
-        .Field("_maxDistanceToBall", &MoveComponent::_maxDistanceToBall)
-        .Op("SetMovementEnabled", &MoveComponent::SetMovementEnabled);
+TETHER_COMPONENT(MoveComponent, Component) {
+    TETHER_FIELD(_speed);
+    TETHER_FIELD(_ball);
+    TETHER_FIELD(_maxDistanceToBall);
+    TETHER_OP(SetMovementEnabled);
 }
 
 void MoveComponent::Awake() {

@@ -3,21 +3,21 @@
 #pragma once
 
 #include "engine/animation/Animator.h"
+#include "engine/core/Binding.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
-#include "engine/core/Reflect.h"
+#include "engine/core/SingleInstance.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/core/GameManager.h"
 #include "game/gameplay/player/UiControls.h"
 
 namespace tether::game {
 
-class MoveComponent : public Component {
+class MoveComponent : public Component, public SingleInstance<MoveComponent> {
 public:
     static constexpr const char* IsRunningKey = "isRunning";
 
     /// The move component created last, or null once it is gone.
-    static MoveComponent* Instance();
 
     /// True once the controls are found and the stick is off its rest position.
     bool IsMoving() const;
@@ -32,7 +32,7 @@ public:
     /// Raised in the physics step in which the stick leaves its rest position.
     Event<> OnStickDown;
 
-    static void Reflect(TypeBuilder<MoveComponent>& t);
+    TETHER_BINDING(MoveComponent);
 
     /// Running speed at full stick (m/s).
     float _speed = 0.0f;
@@ -48,7 +48,6 @@ protected:
     void OnDestroy() override;
 
 private:
-    void SetInstance();
     Vec2 MoveDir() const;
     void KeepOnLeash();
     Routine Co_DetectControls();

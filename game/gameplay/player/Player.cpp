@@ -1,27 +1,15 @@
 // The player's start-up and the pin before the action phase.
 #include "game/gameplay/player/Player.h"
 
+#include "engine/core/Reflect.h"
+
 #include "engine/core/Transform.h"
 #include "game/core/GameManager.h"
 
 namespace tether::game {
 
-TETHER_REGISTER_COMPONENT(Player, Component)
-
-namespace {
-Ref<Player> s_instance;
-}  // namespace
-
-Player* Player::Instance() {
-    return s_instance.Get();
-}
-
-void Player::SetInstance() {
-    s_instance = this;
-}
-
-void Player::Reflect(TypeBuilder<Player>& t) {
-    t.Op("OnDie", &Player::OnDie);
+TETHER_COMPONENT(Player, Component) {
+    TETHER_OP(OnDie);
 }
 
 void Player::Awake() {

@@ -3,26 +3,26 @@
 #pragma once
 
 #include "engine/animation/Animator.h"
+#include "engine/core/Binding.h"
 #include "engine/core/Component.h"
-#include "engine/core/Reflect.h"
+#include "engine/core/SingleInstance.h"
 #include "game/core/GameManager.h"
 #include "game/gameplay/creatures/HealthComponent.h"
 
 namespace tether::game {
 
-class Player : public Component {
+class Player : public Component, public SingleInstance<Player> {
 public:
     static constexpr const char* IsDead = "isDead";
 
     /// The player created last, or null once it is gone.
-    static Player* Instance();
 
     /// Plays the death animation; also called by the health's death.
     void OnDie();
 
     HealthComponent* Health() const { return _health.Get(); }
 
-    static void Reflect(TypeBuilder<Player>& t);
+    TETHER_BINDING(Player);
 
 protected:
     void Awake() override;
@@ -31,7 +31,6 @@ protected:
     void OnDestroy() override;
 
 private:
-    void SetInstance();
     Ref<Animator> _animator;
     Ref<HealthComponent> _health;
     Ref<GameManager> _gameManager;

@@ -1,39 +1,27 @@
 // Stick handlers, the preparation timeout and the dash's start and end.
 #include "game/gameplay/player/PlayerDashManager.h"
 
+#include "engine/core/Reflect.h"
+
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "game/gameplay/utils/TransformExtensions.h"
 
 namespace tether::game {
 
-TETHER_REGISTER_COMPONENT(PlayerDashManager, Component)
-
-namespace {
-Ref<PlayerDashManager> s_instance;
-}  // namespace
-
-PlayerDashManager* PlayerDashManager::Instance() {
-    return s_instance.Get();
-}
-
-void PlayerDashManager::SetInstance() {
-    s_instance = this;
-}
-
-void PlayerDashManager::Reflect(TypeBuilder<PlayerDashManager>& t) {
-    t.Field("_dragInDash", &PlayerDashManager::_dragInDash)
-        .Field("_ball", &PlayerDashManager::_ball)
-        .Field("_endDashDelay", &PlayerDashManager::_endDashDelay)
-        .Field("_dashCooldown", &PlayerDashManager::_dashCooldown)
-        .Field("_touchBallCheck", &PlayerDashManager::_touchBallCheck)
-        .Field("_onDashStart", &PlayerDashManager::_onDashStart)
-        .Field("_onDashEnd", &PlayerDashManager::_onDashEnd)
-        .Field("_inPreparationModeDelay", &PlayerDashManager::_inPreparationModeDelay)
-        .Op("PrepareToDash", &PlayerDashManager::PrepareToDash)
-        .Op("StartDash", &PlayerDashManager::StartDash)
-        .Op("StopPreparation", &PlayerDashManager::StopPreparation)
-        .Op("EndDash", &PlayerDashManager::EndDash);
+TETHER_COMPONENT(PlayerDashManager, Component) {
+    TETHER_FIELD(_dragInDash);
+    TETHER_FIELD(_ball);
+    TETHER_FIELD(_endDashDelay);
+    TETHER_FIELD(_dashCooldown);
+    TETHER_FIELD(_touchBallCheck);
+    TETHER_FIELD(_onDashStart);
+    TETHER_FIELD(_onDashEnd);
+    TETHER_FIELD(_inPreparationModeDelay);
+    TETHER_OP(PrepareToDash);
+    TETHER_OP(StartDash);
+    TETHER_OP(StopPreparation);
+    TETHER_OP(EndDash);
 }
 
 void PlayerDashManager::Awake() {

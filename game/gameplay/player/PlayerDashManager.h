@@ -3,9 +3,10 @@
 #pragma once
 
 #include "engine/animation/Animator.h"
+#include "engine/core/Binding.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
-#include "engine/core/Reflect.h"
+#include "engine/core/SingleInstance.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/gameplay/creatures/HealthComponent.h"
 #include "game/gameplay/physics/LayerCheck.h"
@@ -16,12 +17,11 @@
 
 namespace tether::game {
 
-class PlayerDashManager : public Component {
+class PlayerDashManager : public Component, public SingleInstance<PlayerDashManager> {
 public:
     static constexpr const char* IsDashingKey = "isDashing";
 
     /// The dash manager created last, or null once it is gone.
-    static PlayerDashManager* Instance();
 
     bool IsInDash() const { return _isInDash; }
     bool IsPreparing() const { return _isPreparing; }
@@ -36,7 +36,7 @@ public:
     /// Ends the dash; running, drag and `_onDashEnd` return after `_endDashDelay`.
     void EndDash();
 
-    static void Reflect(TypeBuilder<PlayerDashManager>& t);
+    TETHER_BINDING(PlayerDashManager);
 
     /// Linear drag of the body during the dash.
     float _dragInDash = 0.0f;
@@ -58,7 +58,6 @@ protected:
     void OnDestroy() override;
 
 private:
-    void SetInstance();
     void OnStickDown();
     void OnStickUp();
     double Now() const;

@@ -2,6 +2,8 @@
 // every run and different squared distances never share a suffix.
 #include "game/gameplay/utils/AssignUniqueNameOnStartComponent.h"
 
+#include "engine/core/Reflect.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 
@@ -11,8 +13,6 @@
 namespace tether::game {
 
 TETHER_REGISTER_COMPONENT(AssignUniqueNameOnStartComponent, Component)
-
-void AssignUniqueNameOnStartComponent::Reflect(TypeBuilder<AssignUniqueNameOnStartComponent>&) {}
 
 void AssignUniqueNameOnStartComponent::Start() {
     const Vec3 p = transform().position();

@@ -2,15 +2,13 @@
 // gets its squared distance from the world origin appended.
 #pragma once
 
+#include "engine/core/Binding.h"
 #include "engine/core/Component.h"
-#include "engine/core/Reflect.h"
 
 namespace tether::game {
 
 class AssignUniqueNameOnStartComponent : public Component {
 public:
-    static void Reflect(TypeBuilder<AssignUniqueNameOnStartComponent>& t);
-
     void Start() override;
 };
 

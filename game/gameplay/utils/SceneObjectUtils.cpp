@@ -1,16 +1,16 @@
 // The layer switch, for wired events.
 #include "game/gameplay/utils/SceneObjectUtils.h"
 
+#include "engine/core/Reflect.h"
+
 #include "engine/core/GameObject.h"
 #include "game/gameplay/utils/LayerMaskExtensions.h"
 
 namespace tether::game {
 
-TETHER_REGISTER_COMPONENT(SceneObjectUtils, Component)
-
-void SceneObjectUtils::Reflect(TypeBuilder<SceneObjectUtils>& t) {
-    t.Field("_desiredLayer", &SceneObjectUtils::_desiredLayer)
-        .Op("UpdateLayer", &SceneObjectUtils::UpdateLayer);
+TETHER_COMPONENT(SceneObjectUtils, Component) {
+    TETHER_FIELD(_desiredLayer);
+    TETHER_OP(UpdateLayer);
 }
 
 void SceneObjectUtils::UpdateLayer() {

@@ -2,15 +2,15 @@
 // debris that stops colliding with the player once it has been blown loose).
 #pragma once
 
+#include "engine/core/Binding.h"
 #include "engine/core/Component.h"
 #include "engine/core/Project.h"
-#include "engine/core/Reflect.h"
 
 namespace tether::game {
 
 class SceneObjectUtils : public Component {
 public:
-    static void Reflect(TypeBuilder<SceneObjectUtils>& t);
+    TETHER_BINDING(SceneObjectUtils);
 
     /// Puts this object (not its children) on the layer that `_desiredLayer` names.
     void UpdateLayer();

@@ -22,11 +22,11 @@ public:
     void ToSpin() {
         if (auto* a = GetComponent<Animator>()) a->Play("Spin", 0);
     }
-    static void Reflect(TypeBuilder<AnimProbe>& t) {
-        t.Field("_alpha", &AnimProbe::_alpha)
-            .Field("_color", &AnimProbe::_color)
-            .Op("Ping", &AnimProbe::Ping)
-            .Op("ToSpin", &AnimProbe::ToSpin);
+    TETHER_BINDING(AnimProbe) {
+        TETHER_FIELD(_alpha);
+        TETHER_FIELD(_color);
+        TETHER_OP(Ping);
+        TETHER_OP(ToSpin);
     }
 };
 TETHER_REGISTER_COMPONENT(AnimProbe, Component)

@@ -18,7 +18,7 @@ class ShotRecorder : public Component {
 public:
     std::vector<int> frames;
     void OnShoot() { frames.push_back(time().frameCount); }
-    static void Reflect(TypeBuilder<ShotRecorder>& t) { t.Op("OnShoot", &ShotRecorder::OnShoot); }
+    TETHER_BINDING(ShotRecorder) { TETHER_OP(OnShoot); }
 };
 TETHER_REGISTER_COMPONENT(ShotRecorder, Component)
 

@@ -1,59 +1,59 @@
 #include "tests/engine/data/TestComponents.h"
 
+#include "engine/core/Reflect.h"
+
 #include "engine/core/GameObject.h"
 
 namespace tether::datatest {
 
-TETHER_REGISTER_COMPONENT(Target, Component)
 TETHER_REGISTER_COMPONENT(Probe, Component)
-TETHER_REGISTER_COMPONENT(LoudTarget, Target)
-
 std::vector<std::string>& Calls() {
     static std::vector<std::string> calls;
     return calls;
 }
 
-void Range::Reflect(TypeBuilder<Range>& t) {
-    t.Field("_min", &Range::_min).Field("_max", &Range::_max);
+TETHER_BIND(Range) {
+    TETHER_FIELD(_min);
+    TETHER_FIELD(_max);
 }
 
-void Target::Reflect(TypeBuilder<Target>& t) {
-    t.Field("_speed", &Target::_speed)
-        .Field("_count", &Target::_count)
-        .Field("_flag", &Target::_flag)
-        .Field("_label", &Target::_label)
-        .Field("_offset", &Target::_offset)
-        .Field("_turn", &Target::_turn)
-        .Field("_tint", &Target::_tint)
-        .Field("_mask", &Target::_mask)
-        .Field("_curve", &Target::_curve)
-        .Field("_spawn", &Target::_spawn)
-        .Field("_picture", &Target::_picture)
-        .Field("_mode", &Target::_mode)
-        .Field("_other", &Target::_other)
-        .Field("_peer", &Target::_peer)
-        .Field("_probeRef", &Target::_probeRef)
-        .Field("_anchor", &Target::_anchor)
-        .Field("_probe", &Target::_probe)
-        .Field("_weights", &Target::_weights)
-        .Field("_peers", &Target::_peers)
-        .Field("_range", &Target::_range)
-        .Field("_onPing", &Target::_onPing)
-        .Field("_onValue", &Target::_onValue)
-        .Field("_onGo", &Target::_onGo)
-        .Op("Ping", &Target::Ping)
-        .Op("SetValue", &Target::SetValue)
-        .Op("Hit", &Target::Hit)
-        .Op("SetMode", &Target::SetMode)
-        .Op("Pair", &Target::Pair);
+TETHER_COMPONENT(Target, Component) {
+    TETHER_FIELD(_speed);
+    TETHER_FIELD(_count);
+    TETHER_FIELD(_flag);
+    TETHER_FIELD(_label);
+    TETHER_FIELD(_offset);
+    TETHER_FIELD(_turn);
+    TETHER_FIELD(_tint);
+    TETHER_FIELD(_mask);
+    TETHER_FIELD(_curve);
+    TETHER_FIELD(_spawn);
+    TETHER_FIELD(_picture);
+    TETHER_FIELD(_mode);
+    TETHER_FIELD(_other);
+    TETHER_FIELD(_peer);
+    TETHER_FIELD(_probeRef);
+    TETHER_FIELD(_anchor);
+    TETHER_FIELD(_probe);
+    TETHER_FIELD(_weights);
+    TETHER_FIELD(_peers);
+    TETHER_FIELD(_range);
+    TETHER_FIELD(_onPing);
+    TETHER_FIELD(_onValue);
+    TETHER_FIELD(_onGo);
+    TETHER_OP(Ping);
+    TETHER_OP(SetValue);
+    TETHER_OP(Hit);
+    TETHER_OP(SetMode);
+    TETHER_OP(Pair);
 }
 
-void Probe::Reflect(TypeBuilder<tether::datatest::Probe>& t) {
-    t.Field("_value", &Probe::_value);
+TETHER_BIND(Probe) {
+    TETHER_FIELD(_value);
 }
 
-void LoudTarget::Reflect(TypeBuilder<LoudTarget>& t) {
-    t.Op("Shout", &LoudTarget::Shout);
+TETHER_COMPONENT(LoudTarget, Target) {
+    TETHER_OP(Shout);
 }
 
 void Target::Ping() {

@@ -19,7 +19,7 @@ TETHER_ENUM(Mode, {"Idle", 0}, {"Chase", 1}, {"Flee", 2})
 struct Range {
     float _min = 0.0f;
     float _max = 1.0f;
-    static void Reflect(TypeBuilder<Range>& t);
+    TETHER_BINDING(Range);
 };
 
 class IProbe {
@@ -31,7 +31,7 @@ public:
 class Probe : public Component, public IProbe {
 public:
     int Read() const override { return _value; }
-    static void Reflect(TypeBuilder<tether::datatest::Probe>& t);
+    TETHER_BINDING(Probe);
     int _value = 7;
 };
 
@@ -40,7 +40,7 @@ std::vector<std::string>& Calls();
 
 class Target : public Component {
 public:
-    static void Reflect(TypeBuilder<Target>& t);
+    TETHER_BINDING(Target);
     void Ping();
     void SetValue(float v);
     void Hit(GameObject* other);
@@ -78,7 +78,7 @@ public:
 /// A subclass: inherits Target's fields and operations.
 class LoudTarget : public Target {
 public:
-    static void Reflect(TypeBuilder<LoudTarget>& t);
+    TETHER_BINDING(LoudTarget);
     void Shout() { Calls().push_back(gameObject().name() + ".Shout()"); }
 };
 

@@ -2,7 +2,7 @@
 // roots carry a Level, and a UIManager with one probe element per screen state.
 #pragma once
 
-#include "engine/core/Reflect.h"
+#include "engine/core/Binding.h"
 #include "game/core/GameManager.h"
 #include "game/core/Level.h"
 #include "game/ui/UIElement.h"
