@@ -8,6 +8,7 @@
 #include "engine/platform/HapticsSdl.h"
 #include "engine/platform/SocialClientLocal.h"
 #include "game/core/GameManager.h"
+#include "game/gameplay/player/LaunchReadiness.h"
 #include "game/ui/UIManager.h"
 
 #include <cstdlib>
@@ -125,6 +126,10 @@ nlohmann::json HostReport(Host& host) {
         r["analyticsEvents"] = analytics ? analytics->EventsSent() : 0;
         if (auto* recorder = dynamic_cast<HapticsRecorder*>(engine.GetService<Haptics>()))
             r["hapticsPlayed"] = recorder->played().size();
+        // Launches of the level in play, and releases that came while none was possible.
+        game::LaunchReadiness* readiness = game::LaunchReadiness::Instance();
+        r["launches"] = readiness ? readiness->Launches() : 0;
+        r["refusedReleases"] = readiness ? readiness->RefusedReleases() : 0;
     }
     // [game] end
     return r;

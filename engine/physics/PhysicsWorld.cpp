@@ -242,6 +242,8 @@ void PhysicsWorld::Impl::IntegrateVelocities(float dt) {
         if (speed > kMaxAngularSpeed) w *= kMaxAngularSpeed / speed;
         body.setLinearVelocity(ToBt(v));
         body.setAngularVelocity(ToBt(w));
+        // Read by the contact solver against the ground's sliding friction.
+        body.setRollingFriction(rb._rollingFriction);
         b->preStepVelocity = v;
     }
 }

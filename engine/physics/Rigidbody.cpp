@@ -21,6 +21,7 @@ TETHER_COMPONENT(Rigidbody, Component) {
     TETHER_FIELD_AS("mass", _mass);
     TETHER_FIELD_AS("drag", _drag);
     TETHER_FIELD_AS("angularDrag", _angularDrag);
+    TETHER_FIELD_AS("rollingFriction", _rollingFriction);
     TETHER_FIELD_AS("useGravity", _useGravity);
     TETHER_FIELD_AS("isKinematic", _isKinematic);
     TETHER_FIELD_AS("constraints", _constraints);
@@ -46,6 +47,7 @@ void Rigidbody::OnEnable() {
     }
     if (!(_drag >= 0.0f)) _drag = 0.0f;
     if (!(_angularDrag >= 0.0f)) _angularDrag = 0.0f;
+    if (!(_rollingFriction >= 0.0f)) _rollingFriction = 0.0f;
     if (PhysicsWorld* world = PhysicsWorld::Of(engine())) world->AddBody(*this);
 }
 

@@ -29,6 +29,10 @@ public:
     /// Angular drag, applied to the angular velocity the same way.
     float angularDrag() const { return _angularDrag; }
     void SetAngularDrag(float drag);
+    /// Resistance to rolling: a rolling sphere slows at a steady rate and comes to rest
+    /// instead of rolling on forever. 0 (the default) rolls freely. Negative counts as 0.
+    float rollingFriction() const { return _rollingFriction; }
+    void SetRollingFriction(float friction) { _rollingFriction = friction >= 0.0f ? friction : 0.0f; }
     bool useGravity() const { return _useGravity; }
     void SetUseGravity(bool use);
     /// A kinematic body is moved only by its transform or MovePosition/MoveRotation.
@@ -80,6 +84,7 @@ private:
     float _mass = 1.0f;
     float _drag = 0.0f;
     float _angularDrag = 0.05f;
+    float _rollingFriction = 0.0f;
     bool _useGravity = true;
     bool _isKinematic = false;
     RigidbodyConstraints _constraints = RigidbodyConstraints::None;

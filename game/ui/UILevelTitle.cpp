@@ -16,18 +16,20 @@ TETHER_COMPONENT(UILevelTitle, UIElement) {
     TETHER_FIELD(tutorialPrefix);
 }
 
+std::string UILevelTitle::LevelName(const std::string& prefix, const std::string& tutorialPrefix) {
+    const GameManager* gm = GameManager::Instance();
+    if (!gm) return {};
+    std::string kind;
+    if (gm->CurLevelType() == LevelType::Tutorial)
+        kind = tutorialPrefix;
+    else if (gm->CurLevelType() == LevelType::Main)
+        kind = prefix;
+    return kind + " " + std::to_string(static_cast<long long>(gm->CurDisplayLevel()) + 1);
+}
+
 void UILevelTitle::Show() {
-    GameManager* gm = GameManager::Instance();
     Text* label = titleText.Get();
-    if (gm && label) {
-        std::string kind;
-        if (gm->CurLevelType() == LevelType::Tutorial)
-            kind = tutorialPrefix;
-        else if (gm->CurLevelType() == LevelType::Main)
-            kind = prefix;
-        label->SetText(kind + " " +
-                       std::to_string(static_cast<long long>(gm->CurDisplayLevel()) + 1));
-    }
+    if (GameManager::Instance() && label) label->SetText(LevelName(prefix, tutorialPrefix));
     UIElement::Show();
 }
 

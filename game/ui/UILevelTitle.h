@@ -14,6 +14,10 @@ public:
     /// Sets the label ("Level 3"), then activates.
     void Show() override;
 
+    /// The name of the level in the scene: the kind's prefix, a space and its 1-based number
+    /// within its kind. Every label that names a level uses it, so they all agree.
+    static std::string LevelName(const std::string& prefix, const std::string& tutorialPrefix);
+
     TETHER_BINDING(UILevelTitle);
 
     Ref<Text> titleText;

@@ -9,6 +9,7 @@
 #include "game/gameplay/camera/CameraMovement.h"
 #include "game/gameplay/creatures/HealthComponent.h"
 #include "game/gameplay/player/BallFlyManager.h"
+#include "game/gameplay/player/LaunchReadiness.h"
 #include "game/gameplay/player/MoveComponent.h"
 #include "game/gameplay/player/Player.h"
 #include "game/gameplay/player/PlayerDashManager.h"
@@ -17,6 +18,7 @@
 #include <nlohmann/json.hpp>
 
 #include <unistd.h>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -31,7 +33,8 @@ constexpr float kDt = 1.0f / 60.0f;
 
 // What one frame of play looked like, read after the frame.
 struct Sample {
-    Vec3 player, ball, ballVelocity;
+    Vec3 player, ball, ballVelocity, ballSpin;
+    bool ready = true;
     bool flying = false, dashing = false, preparing = false, running = false, invincible = false;
 };
 
@@ -84,6 +87,8 @@ protected:
         s.player = player->transform().position();
         s.ball = fly->transform().position();
         s.ballVelocity = fly->GetComponent<Rigidbody>()->velocity();
+        s.ballSpin = fly->GetComponent<Rigidbody>()->angularVelocity();
+        if (auto* readiness = game::LaunchReadiness::Instance()) s.ready = readiness->IsReady();
         s.flying = fly->IsFlying();
         s.dashing = dash->IsInDash();
         s.preparing = dash->IsPreparing();
@@ -184,35 +189,38 @@ TEST_F(ScriptedLaunchTest, PullingAwayAndLettingGoLaunchesTheBallAndRunningRetur
 }
 
 TEST_F(ScriptedLaunchTest, ADashIntoTheStillFlyingBallEndsToo) {
-    // The second release comes while the first flight is still dying down: the dash cannot
-    // launch the ball again, yet it must end and give the stick back.
+    // The second release comes while the first flight is still dying down (the character
+    // runs up to the rolling ball first): the dash cannot launch the ball again, yet it must
+    // end and give the stick back.
     ASSERT_TRUE(Start(R"(
 - {frame: 120, click: StartButton}
 - {frame: 130, stick: [0, -1]}
 - {frame: 175, release: true}
-- {frame: 262, stick: [0, -1]}
-- {frame: 275, release: true}
+- {frame: 240, stick: [0, 1]}
+- {frame: 305, release: true}
 )"));
     RunTo(420);
-    const int dashed = FirstFrame(276, 420, [](const Sample& s) { return s.dashing; });
+    const int dashed = FirstFrame(306, 420, [](const Sample& s) { return s.dashing; });
     ASSERT_GT(dashed, 0) << "the second throw did not reach the ball";
     EXPECT_TRUE(At(dashed - 1).flying) << "the first flight had ended before the strike";
     const int runs = FirstFrame(dashed, 420, [](const Sample& s) { return s.running; });
     ASSERT_GT(runs, 0) << "the dash never ended";
     EXPECT_FALSE(At(runs).dashing);
     EXPECT_FALSE(At(runs).invincible);
+    EXPECT_EQ(Report()["refusedReleases"], 1) << "a release that cannot launch is told apart";
 }
 
-TEST_F(ScriptedLaunchTest, TwoLaunchesAndAShortRunReachTheFinish) {
+TEST_F(ScriptedLaunchTest, TwoLaunchesCarryThePlayerToTheFinish) {
+    // Each launch rolls the ball some 14 m down the field, with the character on its leash.
     ASSERT_TRUE(Start(R"(
 - {frame: 120, click: StartButton}
 - {frame: 130, stick: [0, -1]}
 - {frame: 175, release: true}
-- {frame: 300, stick: [0, -1]}
-- {frame: 320, release: true}
-- {frame: 440, stick: [0, 1]}
+- {frame: 335, stick: [0, -1]}
+- {frame: 345, release: true}
+- {frame: 460, stick: [0, 1]}
 )"));
-    RunTo(430);
+    RunTo(340);
     EXPECT_EQ(Report()["screenState"], "ActionPhase") << "won before reaching the pad";
     RunTo(600);
     nlohmann::json report = Report();
@@ -280,6 +288,66 @@ TEST_F(ScriptedLaunchTest, ALaunchIntoTheBorderReboundsOffIt) {
     EXPECT_TRUE(At(back).flying);
     for (const auto& [f, s] : samples)
         EXPECT_GT(s.ball.x, -8.5f) << "went through the wall at frame " << f;
+}
+
+TEST_F(ScriptedLaunchTest, TheBallLiftsRollsOnAndItsFlightEndsByItself) {
+    ASSERT_TRUE(Start(R"(
+- {frame: 120, click: StartButton}
+- {frame: 130, stick: [0, -1]}
+- {frame: 175, release: true}
+)"));
+    RunTo(480);
+    const int flew = FirstFrame(175, 480, [](const Sample& s) { return s.flying; });
+    ASSERT_GT(flew, 0);
+    float top = 0.0f;
+    for (int f = flew; f < flew + 30; ++f) top = std::max(top, At(f).ball.y);
+    EXPECT_GT(top, 0.5f + 0.3f) << "the launch lifts the ball visibly off the ground";
+
+    // Rolling, not skidding: well after landing the ball still moves and spins.
+    const Sample later = At(flew + static_cast<int>(1.5f / kDt));
+    EXPECT_TRUE(later.flying);
+    EXPECT_GT(Horizontal(later.ballVelocity), 0.5f) << "the ball stopped dead before 1.5 s";
+    EXPECT_GT(glm::length(later.ballSpin), 1.0f) << "the ball slides instead of rolling";
+
+    // The flight dies down by itself, about when a flight may end at the earliest.
+    const int ended = FirstFrame(flew, 480, [](const Sample& s) { return !s.flying; });
+    ASSERT_GT(ended, 0) << "the ball rolls on forever";
+    EXPECT_GE((ended - flew) * kDt, 2.0f - kDt);
+    EXPECT_LT((ended - flew) * kDt, 3.0f);
+    EXPECT_LT(Horizontal(At(ended).ballVelocity), 0.01f);
+    EXPECT_EQ(Report()["launches"], 1);
+    EXPECT_EQ(Report()["refusedReleases"], 0);
+}
+
+TEST_F(ScriptedLaunchTest, AReleaseWhileTheBallFliesIsRefusedAndTheNextOneLaunches) {
+    // The second release comes while the ball still rolls: it cannot launch, and the arrow
+    // says so; the third comes once the flight is over and launches again.
+    ASSERT_TRUE(Start(R"(
+- {frame: 120, click: StartButton}
+- {frame: 130, stick: [0, -1]}
+- {frame: 175, release: true}
+- {frame: 250, stick: [0, -1]}
+- {frame: 265, release: true}
+- {frame: 370, stick: [0, -1]}
+- {frame: 395, release: true}
+)"));
+    RunTo(264);
+    EXPECT_FALSE(At(264).ready) << "the arrow shows no launch is possible while the ball flies";
+    auto* readiness = game::LaunchReadiness::Instance();
+    ASSERT_NE(readiness, nullptr);
+    RunTo(270);
+    EXPECT_EQ(Report()["refusedReleases"], 1);
+    EXPECT_NE(readiness->ShakeOffset(), 0.0f) << "the refusal shakes the arrow";
+    RunTo(394);
+    EXPECT_TRUE(At(394).ready) << "ready again once the flight is over";
+    EXPECT_EQ(Report()["launches"], 1);
+
+    RunTo(480);
+    const int again = FirstFrame(395, 480, [](const Sample& s) { return s.flying; });
+    EXPECT_GT(again, 0) << "the release after the flight did not launch";
+    EXPECT_EQ(Report()["launches"], 2);
+    EXPECT_EQ(Report()["refusedReleases"], 1);
+    EXPECT_EQ(readiness->ShakeOffset(), 0.0f);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@ TETHER_COMPONENT(CameraShakeController, Component) {
     TETHER_FIELD(_fadeInTime);
     TETHER_FIELD(_fadeOutTime);
     TETHER_OP(Shake);
+    TETHER_OP(ShakeScaled);
 }
 
 void CameraShakeController::Awake() {
@@ -21,6 +22,16 @@ void CameraShakeController::Awake() {
 void CameraShakeController::Shake() {
     if (CameraShake* s = _shake.Get())
         s->ShakeOnce(_magnitude, _roughness, _fadeInTime, _fadeOutTime);
+}
+
+}  // namespace tether::game
+
+namespace tether::game {
+
+void CameraShakeController::ShakeScaled(float scale) {
+    if (scale <= 0.0f) return;
+    if (CameraShake* s = _shake.Get())
+        s->ShakeOnce(_magnitude * scale, _roughness, _fadeInTime, _fadeOutTime);
 }
 
 }  // namespace tether::game

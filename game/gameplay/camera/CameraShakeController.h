@@ -14,6 +14,9 @@ public:
 
     /// Starts one shake with this controller's settings.
     void Shake();
+    /// Starts one shake with this controller's settings, its magnitude times `scale` (a
+    /// launch's small kick beside a strike's full one).
+    void ShakeScaled(float scale);
 
     TETHER_BINDING(CameraShakeController);
 

@@ -30,6 +30,7 @@ TETHER_COMPONENT(ShardBurst, Component) {
     TETHER_OP(Play);
     TETHER_OP(PlayHere);
     TETHER_OP(PlayWithRadius);
+    TETHER_OP(PlayAtHit);
 }
 
 namespace {
@@ -58,6 +59,18 @@ void ShardBurst::PlayHere() {
     const MeshRenderer* own =
         _matchRenderer ? gameObject().GetComponentInChildren<MeshRenderer>() : nullptr;
     Spawn(transform().position(), CurrentRadius(), own ? Darker(own->color()) : _color);
+}
+
+void ShardBurst::PlayAtHit(RaycastHit hit) {
+    Spawn(hit.point, CurrentRadius(), StrikeColor(hit.gameObject()));
+}
+
+Color ShardBurst::StrikeColor(const GameObject* struck) const {
+    if (!struck) return _color;
+    // A wall's collider may sit on the object that draws it, under it or beside it.
+    if (const auto* own = struck->GetComponentInChildren<MeshRenderer>()) return own->color();
+    if (const auto* above = struck->GetComponentInParent<MeshRenderer>()) return above->color();
+    return _color;
 }
 
 void ShardBurst::PlayWithRadius(Vec3 point, float radius) {

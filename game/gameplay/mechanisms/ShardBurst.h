@@ -8,6 +8,7 @@
 #include "engine/core/IRef.h"
 #include "engine/math/Color.h"
 #include "engine/math/MathUtil.h"
+#include "engine/physics/RaycastHit.h"
 #include "game/gameplay/mechanisms/IRadiusAccessor.h"
 
 #include <vector>
@@ -23,6 +24,11 @@ public:
     /// Throws a burst from this object's own position (a piece breaking), in the colour of
     /// the object's own mesh when `_matchRenderer` is set and it has one.
     void PlayHere();
+    /// Throws a burst where a strike hit, in the colour of the struck object (its own mesh,
+    /// or the nearest one above it), or `_color` when it has none.
+    void PlayAtHit(RaycastHit hit);
+    /// The colour a strike on `struck` throws its shards in.
+    Color StrikeColor(const GameObject* struck) const;
     /// Throws a burst from `point` sized for a blast of `radius` (world units).
     void PlayWithRadius(Vec3 point, float radius);
 

@@ -1,6 +1,7 @@
 // The strike's shards: how many, where they start, that they stay above the ground, that
 // they vanish after their life, and that a bigger blast throws a bigger burst.
 #include "engine/core/Random.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/core/Transform.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/gameplay/mechanisms/Shard.h"
@@ -107,6 +108,41 @@ TEST_F(ShardBurstTest, ABreakingPieceShedsShardsOfItsOwnColourDarker) {
     burst.PlayHere();
     EXPECT_EQ(burst.LiveShards()[0]->GetComponent<MeshRenderer>()->color(),
               (Color{0.2f, 0.4f, 0.6f, 1}));
+}
+
+TEST_F(ShardBurstTest, AStrikesShardsTakeTheStruckObjectsColour) {
+    // The ball's burst is sand-coloured by itself; what it hits decides the shards' colour:
+    // the mesh on the struck collider's object, one drawn by a child of it, or, for a collider
+    // under the object that draws, that object's mesh. Nothing drawn keeps the burst's own.
+    const Color slate{0.48f, 0.55f, 0.65f, 1}, ochre{0.96f, 0.64f, 0.35f, 1};
+    ShardBurst& burst = MakeBurst();
+    GameObject& wall = Create("Wall");
+    wall.AddComponent<BoxCollider>();
+    Create("Body", &wall).AddComponent<MeshRenderer>().SetColor(slate);
+    GameObject& crate = Create("Crate");
+    crate.AddComponent<MeshRenderer>().SetColor(ochre);
+    GameObject& crateSide = Create("Side", &crate);
+    crateSide.AddComponent<BoxCollider>();
+    GameObject& bare = Create("Bare");
+    bare.AddComponent<BoxCollider>();
+    Step(1);
+    struct Case {
+        GameObject* struck;
+        Color expected;
+    };
+    for (const Case& c : {Case{&wall, slate}, Case{&crateSide, ochre},
+                          Case{&bare, Color{0.2f, 0.4f, 0.6f, 1}}}) {
+        RaycastHit hit;
+        hit.point = {1, 0.5f, 4};
+        hit.collider = Ref<Collider>(c.struck->GetComponent<Collider>());
+        CallOp(burst, "PlayAtHit", hit);
+        auto shards = burst.LiveShards();
+        ASSERT_FALSE(shards.empty()) << c.struck->name();
+        for (GameObject* shard : shards) {
+            EXPECT_EQ(shard->transform().position(), Vec3(1, 0.5f, 4));
+            EXPECT_EQ(shard->GetComponent<MeshRenderer>()->color(), c.expected) << c.struck->name();
+        }
+    }
 }
 
 TEST_F(ShardBurstTest, ShardsLeaveTheGamesRandomSequenceAlone) {

@@ -12,6 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace tether::test {
 namespace {
 
@@ -112,6 +115,45 @@ TEST_F(UIScreensTest, AWinShowsTheNewTotalThePerLevelRewardAndTheLevelJustWon) {
     EXPECT_EQ(titleText->text(), "Level 1");
     EXPECT_TRUE(win->gameObject().activeSelf());
     EXPECT_EQ(win->_animator->CurrentStateName(), "ShowPanel");
+}
+
+TEST_F(UIScreensTest, AfterAWinTheCounterCountsUpToTheStoredTotalThenBuzzes) {
+    Build(2, 3, 2, 40);
+    coins->_countUpDelay = 0.2f;
+    coins->_countUpTime = 0.5f;
+    coins->_endHaptic = game::HapticKind::Success;
+    int steps = 0, ends = 0;
+    coins->_onCountStep.AddListener(this, [&] { ++steps; });
+    coins->_onCountEnd.AddListener(this, [&] { ++ends; });
+    Step();
+    haptics.Clear();
+    s.gm->OnLevelFinished(true);
+    ASSERT_EQ(prefs->GetInt("Coins"), 65);
+    EXPECT_EQ(coinsText->text(), "40") << "the count starts from what the counter showed";
+    int last = 40;
+    for (int f = 0; f < 60; ++f) {
+        Step();
+        const int shown = std::stoi(coinsText->text());
+        EXPECT_GE(shown, last) << "counting down at frame " << f;
+        EXPECT_LE(shown, 65);
+        if (shown < 65) EXPECT_TRUE(haptics.played().empty()) << "buzzed before the end";
+        last = shown;
+    }
+    EXPECT_EQ(coinsText->text(), "65");
+    EXPECT_EQ(coins->ShownCoins(), 65);
+    EXPECT_FALSE(coins->IsCounting());
+    EXPECT_GT(steps, 5) << "a tick per number shown on the way";
+    EXPECT_LE(steps, 25);
+    EXPECT_EQ(ends, 1);
+    EXPECT_EQ(haptics.played(), std::vector<HapticPattern>{HapticPattern::Success});
+
+    // Shown again with nothing new (the next level's start): no count, no buzz.
+    haptics.Clear();
+    s.gm->Init();
+    Step(60);
+    EXPECT_EQ(coinsText->text(), "65");
+    EXPECT_EQ(ends, 1);
+    EXPECT_TRUE(haptics.played().empty());
 }
 
 TEST_F(UIScreensTest, EndPanelsRestartTheirAnimationEachTimeTheyAreShown) {

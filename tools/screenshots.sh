@@ -1,0 +1,34 @@
+#!/bin/sh
+# Remakes the pictures of the game in play under docs/ from scripted input, in a real window
+# on a virtual display (xvfb-run), at a fixed frame time so every run draws the same frames.
+#   tools/screenshots.sh [OUT_DIR] [GAME_BINARY] [CONTENT_DIR]
+# Needs a built game (make build) and the packages xvfb and xauth (in tools/deps.txt).
+set -eu
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(dirname "$here")
+out=${1:-$root/docs}
+game=${2:-$root/build/release/app/tether}
+content=${3:-$root/content}
+mkdir -p "$out"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# shoot NAME FRAMES SCRIPT [LEVEL]: one picture after FRAMES frames, starting at the stored
+# level LEVEL (0 = the first tutorial, 3 = the first main level).
+shoot() {
+    prefs="$work/$1"
+    mkdir -p "$prefs"
+    printf 'tether-prefs 1\nHapticEnabled=1\nLevel=%s\nend 2\n' "${4:-0}" > "$prefs/prefs.txt"
+    xvfb-run -a -s "-screen 0 720x1280x24" \
+        "$game" --content "$content" --prefs "$prefs" --dt 0.0166667 --seed 7 \
+        --input "$here/shots/$3" --frames "$2" --screenshot "$out/$1.png" > "$work/$1.log" 2>&1 ||
+        { cat "$work/$1.log"; exit 1; }
+    echo "$out/$1.png"
+}
+
+shoot launch ${LAUNCH_FRAME:-186} launch.yaml
+shoot strike ${STRIKE_FRAME:-214} strike.yaml
+shoot win 190 win.yaml 3
+shoot lose 190 lose.yaml 3
+# The picture in the README: the first launch, a little later, the ball well on its way.
+shoot screenshot 196 launch.yaml
