@@ -16,19 +16,21 @@ trap 'rm -rf "$work"' EXIT
 # shoot NAME FRAMES SCRIPT [LEVEL]: one picture after FRAMES frames, starting at the stored
 # level LEVEL (0 = the first tutorial, 3 = the first main level).
 shoot() {
-    prefs="$work/$1"
+    prefs="$work/$(echo "$1" | tr / _)"
     mkdir -p "$prefs"
     printf 'tether-prefs 1\nHapticEnabled=1\nLevel=%s\nend 2\n' "${4:-0}" > "$prefs/prefs.txt"
     xvfb-run -a -s "-screen 0 720x1280x24" \
         "$game" --content "$content" --prefs "$prefs" --dt 0.0166667 --seed 7 \
-        --input "$here/shots/$3" --frames "$2" --screenshot "$out/$1.png" > "$work/$1.log" 2>&1 ||
-        { cat "$work/$1.log"; exit 1; }
+        --input "$here/shots/$3" --frames "$2" --screenshot "$out/$1.png" > "$prefs.log" 2>&1 ||
+        { cat "$prefs.log"; exit 1; }
     echo "$out/$1.png"
 }
 
-shoot launch ${LAUNCH_FRAME:-186} launch.yaml
-shoot strike ${STRIKE_FRAME:-214} strike.yaml
-shoot win 190 win.yaml 3
-shoot lose 190 lose.yaml 3
-# The picture in the README: the first launch, a little later, the ball well on its way.
-shoot screenshot 196 launch.yaml
+# The picture in the README: the first launch, the ball on its way with the player after it.
+shoot screenshot 212 launch.yaml
+# The moments of game feel, under docs/feel/: a launch, a strike, the two end screens.
+mkdir -p "$out/feel"
+shoot feel/launch ${LAUNCH_FRAME:-206} launch.yaml
+shoot feel/strike ${STRIKE_FRAME:-222} strike.yaml 2
+shoot feel/win 190 win.yaml 3
+shoot feel/lose 190 lose.yaml 3

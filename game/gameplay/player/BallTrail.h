@@ -22,10 +22,10 @@ public:
 
     Ref<BallFlyManager> _flyManager;
     /// Number of beads, and the frames between two of them.
-    int _beads = 7;
+    int _beads = 6;
     int _framesApart = 2;
     /// Diameter of the bead nearest the ball (world units); the last one is a third of it.
-    float _size = 0.7f;
+    float _size = 0.45f;
     Color _color{1.0f, 0.93f, 0.7f, 1.0f};
     /// Below this speed (m/s) the trail fades out.
     float _minSpeed = 3.0f;
