@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app/Options.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Prefs.h"
 #include "engine/data/LevelLoader.h"
@@ -24,6 +25,8 @@ struct Host {
     std::unique_ptr<Window> window;
     std::unique_ptr<UIOverlay> uiOverlay;
     std::unique_ptr<data::LevelLoader> levelLoader;  // [data] the scene loader service
+    // [audio] outlives the engine: sources stop their music while the scene is torn down.
+    std::unique_ptr<AudioSystem> audio;
     std::unique_ptr<Engine> engine;
     // Layers keep what they install below (systems are owned by the engine).
 };

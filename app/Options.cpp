@@ -27,6 +27,7 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
     cli.add_flag("--watch", o.watch, "reload the shown level when its file changes");
     cli.add_option("--sandbox", o.sandbox, "open one small scene for trying a component alone");
     cli.add_flag("--fullscreen", o.fullscreen, "fill the screen");
+    cli.add_flag("--mute", o.mute, "no sound in a windowed run (headless runs never open a device)");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

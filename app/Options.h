@@ -26,6 +26,7 @@ struct Options {
     bool watch = false;           // --watch
     std::string sandbox;          // --sandbox NAME
     bool fullscreen = false;      // --fullscreen
+    bool mute = false;            // --mute: no sound in a windowed run
 };
 
 /// Parses argv; returns an exit code when the run should end at once (help, bad flags).

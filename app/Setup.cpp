@@ -16,6 +16,8 @@
 // [game] end
 
 #include "app/Windowed.h"
+#include "engine/audio/AudioMixerSdl.h"
+#include "engine/audio/AudioRecorder.h"
 #include "engine/core/Log.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/data/ProjectFile.h"
@@ -64,6 +66,25 @@ bool SetupHost(Host& host) {
         engine, std::make_unique<data::DirectoryContent>(host.contentDir));
     engine.SetService<SceneLoader>(host.levelLoader.get());
     // [data] end
+    // [audio] the mixer in a window, a recording of the plays otherwise (headless, --mute, or
+    // a machine without sound output, which Open has warned about once).
+    {
+        std::unique_ptr<AudioDevice> device;
+        if (!host.options.headless && !host.options.mute) device = AudioMixerSdl::Open();
+        const bool live = device != nullptr;
+        if (!device) device = std::make_unique<AudioRecorder>();
+        auto library = std::make_unique<SoundLibrary>(
+            std::make_unique<data::DirectoryContent>(host.contentDir));
+        // A window renders every sound up front, so no first strike waits for its samples.
+        if (live) library->LoadAll();
+        Engine* clock = host.engine.get();
+        host.audio = std::make_unique<AudioSystem>(std::move(library), std::move(device),
+                                                   host.options.seed,
+                                                   [clock] { return clock->time().unscaledTime; });
+        host.audio->SetMuted(host.options.mute);
+        engine.SetService<AudioSystem>(host.audio.get());
+    }
+    // [audio] end
     // [game] register game services here.
     {
         // The services live exactly as long as the engine: a system it owns holds them, and
@@ -130,6 +151,7 @@ nlohmann::json HostReport(Host& host) {
         game::LaunchReadiness* readiness = game::LaunchReadiness::Instance();
         r["launches"] = readiness ? readiness->Launches() : 0;
         r["refusedReleases"] = readiness ? readiness->RefusedReleases() : 0;
+        if (host.audio) r["soundsPlayed"] = host.audio->soundsPlayed();
     }
     // [game] end
     return r;

@@ -40,6 +40,10 @@ public:
     template <class T>
     T* GetComponent() const;
 
+    /// Whether the scene's state hash counts this component. Components that only present
+    /// the game (sound) say no, so adding them leaves replays' hashes alike.
+    virtual bool PartOfStateHash() const { return true; }
+
     /// Starts a routine: its first step runs now, inside this call.
     RoutineHandle StartRoutine(Routine routine);
     /// Ends one routine of this component; a stale or empty handle does nothing.

@@ -434,7 +434,9 @@ std::uint64_t Scene::StateHash() const {
     };
     for (GameObject* o : AllObjects(true)) {
         mix(o->name().data(), o->name().size());
-        int flags[3] = {o->layer(), o->activeSelf(), static_cast<int>(o->components().size())};
+        int counted = 0;
+        for (const auto& c : o->components()) counted += c->PartOfStateHash() ? 1 : 0;
+        int flags[3] = {o->layer(), o->activeSelf(), counted};
         mix(flags, sizeof flags);
         Vec3 p = o->transform().localPosition();
         Quat q = o->transform().localRotation();

@@ -59,8 +59,12 @@ void ValidateContentFile(const ContentSource& content, const std::string& path,
     Diagnostics diag(errors);
     TemplateCache cache;
     switch (KindOfContent(path, *text)) {
-        case ContentKind::NotYaml:
+        case ContentKind::NotYaml: {
+            // Recordings and the like: checked when their folder's layer knows them.
+            auto it = Checks().find(TopFolder(path));
+            if (it != Checks().end()) it->second(path, *text, project, errors);
             return;
+        }
         case ContentKind::Project: {
             ProjectSettings p;
             ReadProjectSettings(*text, path, p, errors);

@@ -5,7 +5,7 @@
 //   templates/, levels/, ui/       templates (one object)
 //   other folders                  the check registered for the folder, or YAML syntax only
 // A YAML file elsewhere may say "kind: scene" or "kind: template" at its top. Files that
-// are not YAML (fonts, images) are left alone.
+// are not YAML (fonts, images) are left alone unless their folder has a check (sounds).
 #pragma once
 
 #include "engine/core/Project.h"

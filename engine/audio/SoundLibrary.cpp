@@ -1,0 +1,33 @@
+// Loading and caching of sounds.
+#include "engine/audio/SoundLibrary.h"
+
+#include "engine/audio/SoundFile.h"
+#include "engine/core/Log.h"
+
+namespace tether {
+
+SoundLibrary::SoundLibrary(std::unique_ptr<data::ContentSource> content)
+    : _content(std::move(content)) {}
+
+std::shared_ptr<const Sound> SoundLibrary::Get(const std::string& path) {
+    if (auto it = _sounds.find(path); it != _sounds.end()) return it->second;
+    std::shared_ptr<const Sound> sound;
+    auto bytes = _content ? _content->Read(path) : std::nullopt;
+    if (!bytes) {
+        Log::Error(path, ":1:1: no such sound file under content/");
+    } else {
+        data::DataErrors errors;
+        sound = LoadSoundFile(*bytes, path, errors);
+        for (const auto& e : errors) Log::Error(e.ToString());
+    }
+    _sounds.emplace(path, sound);
+    return sound;
+}
+
+void SoundLibrary::LoadAll() {
+    if (!_content) return;
+    for (const std::string& path : _content->List())
+        if (path.starts_with("sounds/")) Get(path);
+}
+
+}  // namespace tether

@@ -1,0 +1,30 @@
+// The sounds of a run, each read (and, for recipes, rendered) once on first use and kept.
+// A file that is refused is reported once and plays as silence.
+#pragma once
+
+#include "engine/audio/Sound.h"
+#include "engine/data/ContentSource.h"
+
+#include <map>
+#include <memory>
+#include <string>
+
+namespace tether {
+
+class SoundLibrary {
+public:
+    explicit SoundLibrary(std::unique_ptr<data::ContentSource> content);
+
+    /// The sound at a content path ("sounds/launch.yaml"), or null when it is missing or refused.
+    std::shared_ptr<const Sound> Get(const std::string& path);
+    /// Reads every sound under sounds/ now, so the first play of each costs nothing.
+    void LoadAll();
+    /// Sounds read so far (refused ones included).
+    std::size_t size() const { return _sounds.size(); }
+
+private:
+    std::unique_ptr<data::ContentSource> _content;
+    std::map<std::string, std::shared_ptr<const Sound>, std::less<>> _sounds;
+};
+
+}  // namespace tether
