@@ -1,0 +1,219 @@
+// Sounds from their files: recipes render the same samples every time and sound as written;
+// damaged files are refused with file:line:column; recordings decode to the engine's format.
+#include "engine/audio/SoundFile.h"
+#include "engine/audio/SoundSynth.h"
+#include "engine/data/ContentSource.h"
+#include "engine/data/ContentValidator.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace tether {
+namespace {
+
+std::string ContentDir() {
+    const char* dir = std::getenv("TETHER_CONTENT");
+    return dir ? dir : "content";
+}
+
+int Peak(const std::vector<std::int16_t>& s, std::size_t from = 0, std::size_t to = SIZE_MAX) {
+    int peak = 0;
+    for (std::size_t i = from; i < std::min(to, s.size()); ++i) peak = std::max(peak, std::abs(int(s[i])));
+    return peak;
+}
+
+// Upward zero crossings per second over a stretch of samples: the tone's frequency.
+float Frequency(const std::vector<std::int16_t>& s, std::size_t from, std::size_t to) {
+    int crossings = 0;
+    for (std::size_t i = from + 1; i < to; ++i)
+        if (s[i - 1] < 0 && s[i] >= 0) ++crossings;
+    return crossings * float(kSoundRate) / float(to - from);
+}
+
+std::shared_ptr<Sound> Load(const std::string& text, const std::string& path = "sounds/t.yaml") {
+    data::DataErrors errors;
+    auto sound = LoadSoundFile(text, path, errors);
+    EXPECT_TRUE(errors.empty()) << data::FormatErrors(errors);
+    return sound;
+}
+
+TEST(SoundFileTest, EveryShippedSoundRendersTheSameSamplesTwiceAndIsShortUnlessALoop) {
+    data::DirectoryContent content(ContentDir());
+    int recipes = 0;
+    for (const std::string& path : content.List()) {
+        if (!path.starts_with("sounds/")) continue;
+        SCOPED_TRACE(path);
+        auto bytes = content.Read(path);
+        ASSERT_TRUE(bytes);
+        data::DataErrors errors;
+        auto first = LoadSoundFile(*bytes, path, errors);
+        auto second = LoadSoundFile(*bytes, path, errors);
+        ASSERT_TRUE(first && second) << data::FormatErrors(errors);
+        EXPECT_EQ(first->samples, second->samples);
+        EXPECT_GT(Peak(first->samples), 1000) << "silent";
+        if (!first->loop) EXPECT_LE(first->Duration(), 1.0) << "effects stay under a second";
+        recipes += path.ends_with(".yaml");
+    }
+    EXPECT_GT(recipes, 0) << "no sounds found under " << ContentDir();
+}
+
+TEST(SoundFileTest, NoiseComesFromTheRecipesSeedAlone) {
+    const std::string noise = "voices: [{waveform: noise, duration: 0.05}]\n";
+    auto a = Load("seed: 3\n" + noise);
+    auto b = Load("seed: 3\n" + noise);
+    auto c = Load("seed: 4\n" + noise);
+    ASSERT_TRUE(a && b && c);
+    EXPECT_EQ(a->samples, b->samples);
+    EXPECT_NE(a->samples, c->samples);
+}
+
+TEST(SoundFileTest, ToneSlidesAndNotesSoundAsWritten) {
+    // A slide from 200 to 800 Hz: low at the start, high at the end.
+    auto slide = Load(R"(
+voices:
+  - { waveform: sine, frequency: 200, frequencyEnd: 800, duration: 1, envelope: { release: 0 } }
+)");
+    ASSERT_TRUE(slide);
+    ASSERT_EQ(slide->samples.size(), std::size_t(kSoundRate));
+    EXPECT_NEAR(Frequency(slide->samples, 0, kSoundRate / 10), 215.0f, 25.0f);
+    EXPECT_NEAR(Frequency(slide->samples, kSoundRate * 9 / 10, kSoundRate), 760.0f, 60.0f);
+
+    // Notes follow each other; a rest is silent; note names are tuned to A4 = 440 Hz.
+    auto notes = Load(R"(
+volume: 0.5
+voices:
+  - waveform: sine
+    notes: [[A4, 0.5], [0, 0.25], [A5, 0.25]]
+    envelope: { attack: 0, release: 0 }
+)");
+    ASSERT_TRUE(notes);
+    ASSERT_EQ(notes->samples.size(), std::size_t(kSoundRate));
+    EXPECT_NEAR(Frequency(notes->samples, 0, kSoundRate / 2), 440.0f, 5.0f);
+    EXPECT_EQ(Peak(notes->samples, kSoundRate / 2 + 10, kSoundRate * 3 / 4 - 10), 0);
+    EXPECT_NEAR(Frequency(notes->samples, kSoundRate * 3 / 4, kSoundRate), 880.0f, 10.0f);
+    EXPECT_FLOAT_EQ(notes->volume, 0.5f);
+
+    // The envelope's release brings the voice down to nothing at its end; a voice's start
+    // delays it.
+    auto late = Load("voices: [{waveform: triangle, frequency: 300, start: 0.1, duration: 0.1, envelope: {release: 0.05}}]\n");
+    ASSERT_TRUE(late);
+    EXPECT_EQ(Peak(late->samples, 0, kSoundRate / 10), 0);
+    EXPECT_GT(Peak(late->samples, kSoundRate / 10, kSoundRate * 3 / 20), 20000);
+    EXPECT_LT(Peak(late->samples, late->samples.size() - 20), 800);
+}
+
+TEST(SoundFileTest, ALowPassFilterTakesTheHissOutOfNoise) {
+    auto roughness = [](const Sound& s) {
+        double sum = 0;
+        for (std::size_t i = 1; i < s.samples.size(); ++i) sum += std::abs(s.samples[i] - s.samples[i - 1]);
+        return sum / double(s.samples.size());
+    };
+    auto raw = Load("voices: [{waveform: noise, duration: 0.2}]\n");
+    auto low = Load("voices: [{waveform: noise, duration: 0.2, filter: {type: lowpass, cutoff: 400}}]\n");
+    auto high = Load("voices: [{waveform: noise, duration: 0.2, filter: {type: highpass, cutoff: 4000}}]\n");
+    ASSERT_TRUE(raw && low && high);
+    EXPECT_LT(roughness(*low), roughness(*raw) * 0.2);
+    EXPECT_GT(roughness(*high), roughness(*low) * 3);
+}
+
+struct Damaged {
+    const char* what;
+    std::string text;
+    std::string where;    // "line:column"
+    std::string message;  // part of the message
+};
+
+TEST(SoundFileTest, DamagedRecipesAreRefusedWithFileLineAndColumn) {
+    const Damaged cases[] = {
+        {"misspelt key", "voices:\n  - waveform: sine\n    duration: 0.1\n    frequncy: 440\n",
+         "4:5", "unknown key \"frequncy\" of a voice (did you mean \"frequency\"?)"},
+        {"unknown waveform", "voices:\n  - { waveform: sinus, duration: 0.1 }\n", "2:17",
+         "one of sine, triangle, square, saw, noise"},
+        {"negative duration", "voices:\n  - { waveform: sine, duration: -1 }\n", "2:33",
+         "\"duration\" as a number from 0.001 to 30"},
+        {"too loud", "volume: 2\nvoices: [{ waveform: sine, duration: 0.1 }]\n", "1:9",
+         "\"volume\" as a number from 0 to 1"},
+        {"bad note name", "voices:\n  - waveform: sine\n    notes: [[C5, 0.1], [H5, 0.1]]\n", "3:25",
+         "note name such as C5"},
+        {"no voices", "volume: 0.5\n", "1:1", "expected the sound's \"voices\""},
+        {"voice without waveform", "voices:\n  - { duration: 0.1 }\n", "2:5", "\"waveform\""},
+        {"filter without type", "voices:\n  - waveform: noise\n    duration: 0.1\n    filter: { cutoff: 300 }\n",
+         "4:13", "the filter's \"type\""},
+        {"fractional copies", "maxCopies: 1.5\nvoices: [{ waveform: sine, duration: 0.1 }]\n", "1:12",
+         "whole number from 1 to 32"},
+        {"longer than thirty seconds", "voices:\n  - { waveform: sine, start: 20, duration: 20 }\n",
+         "2:5", "ends after 30 seconds"},
+        {"not YAML", "voices: [\n  { waveform: sine\n", "3:1", "not valid YAML"},
+    };
+    for (const Damaged& c : cases) {
+        SCOPED_TRACE(c.what);
+        data::DataErrors errors;
+        EXPECT_EQ(LoadSoundFile(c.text, "sounds/bad.yaml", errors), nullptr);
+        ASSERT_FALSE(errors.empty());
+        const std::string first = errors.front().ToString();
+        EXPECT_EQ(first.rfind("sounds/bad.yaml:" + c.where + ": ", 0), 0u) << first;
+        EXPECT_NE(first.find(c.message), std::string::npos) << first;
+    }
+}
+
+// A 16-bit PCM WAV file of `frames` frames of a square wave.
+std::string Wav(int rate, int channels, int frames) {
+    std::string pcm;
+    for (int i = 0; i < frames; ++i)
+        for (int c = 0; c < channels; ++c) {
+            std::int16_t v = (i / 20) % 2 ? 12000 : -12000;
+            pcm.append(reinterpret_cast<const char*>(&v), 2);
+        }
+    auto u32 = [](std::uint32_t v) { return std::string(reinterpret_cast<const char*>(&v), 4); };
+    auto u16 = [](std::uint16_t v) { return std::string(reinterpret_cast<const char*>(&v), 2); };
+    return "RIFF" + u32(36 + std::uint32_t(pcm.size())) + "WAVEfmt " + u32(16) + u16(1) +
+           u16(std::uint16_t(channels)) + u32(std::uint32_t(rate)) +
+           u32(std::uint32_t(rate * channels * 2)) + u16(std::uint16_t(channels * 2)) + u16(16) +
+           "data" + u32(std::uint32_t(pcm.size())) + pcm;
+}
+
+TEST(SoundFileTest, RecordingsDecodeToMonoAtTheEngineRateAndDamagedOnesAreRefused) {
+    auto stereo = Load(Wav(22050, 2, 11025), "sounds/half_second.wav");
+    ASSERT_TRUE(stereo);
+    EXPECT_NEAR(stereo->Duration(), 0.5, 0.01);
+    EXPECT_GT(Peak(stereo->samples), 8000);
+    EXPECT_EQ(stereo->path, "sounds/half_second.wav");
+
+    const std::pair<std::string, std::string> damaged[] = {
+        {"sounds/cut.wav", Wav(44100, 1, 100).substr(0, 30)},
+        {"sounds/noise.wav", "RIFF not really a wave"},
+        {"sounds/text.ogg", "OggS but nothing after it"},
+        {"sounds/tune.mp3", "ID3"},
+    };
+    for (const auto& [path, bytes] : damaged) {
+        SCOPED_TRACE(path);
+        data::DataErrors errors;
+        EXPECT_EQ(LoadSoundFile(bytes, path, errors), nullptr);
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_EQ(errors[0].ToString().rfind(path + ":1:1: expected ", 0), 0u) << errors[0].ToString();
+    }
+}
+
+TEST(SoundFileTest, ContentValidationChecksRecipesAndRecordingsUnderSounds) {
+    data::MemoryContent content;
+    content.Add("sounds/good.yaml", "voices: [{waveform: sine, duration: 0.1}]\n");
+    content.Add("sounds/good.wav", Wav(44100, 1, 441));
+    content.Add("sounds/typo.yaml", "voices: [{waveform: sine, durration: 0.1}]\n");
+    content.Add("sounds/broken.wav", "RIFF");
+    content.Add("fonts/any.ttf", "not checked");
+    std::vector<std::string> mine;
+    for (const auto& e : data::ValidateContent(content))
+        if (e.file.starts_with("sounds/") || e.file.starts_with("fonts/")) mine.push_back(e.ToString());
+    ASSERT_EQ(mine.size(), 2u) << ::testing::PrintToString(mine);
+    EXPECT_EQ(mine[0].rfind("sounds/broken.wav:1:1:", 0), 0u) << mine[0];
+    EXPECT_EQ(mine[1].rfind("sounds/typo.yaml:1:27: unknown key \"durration\"", 0), 0u) << mine[1];
+}
+
+}  // namespace
+}  // namespace tether
