@@ -1,0 +1,99 @@
+// The game with a window and its real sound device: SDL's disk audio driver writes what the
+// mixer plays to a file, so the test hears the strike of a launch into a wall.
+#include "app/Host.h"
+#include "app/InputScript.h"
+
+#include "engine/audio/AudioRecorder.h"
+#include "engine/platform/Window.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+#include <vector>
+
+namespace tether::app {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::uintmax_t Size(const fs::path& p) {
+    std::error_code ec;
+    auto n = fs::file_size(p, ec);
+    return ec ? 0 : n;
+}
+
+// Loudest 16-bit sample in the file between two byte offsets.
+int Peak(const fs::path& p, std::uintmax_t from, std::uintmax_t to) {
+    std::ifstream in(p, std::ios::binary);
+    in.seekg(static_cast<std::streamoff>(from & ~std::uintmax_t(1)));
+    std::vector<std::int16_t> s((to - from) / 2);
+    in.read(reinterpret_cast<char*>(s.data()), static_cast<std::streamsize>(s.size() * 2));
+    s.resize(static_cast<std::size_t>(in.gcount()) / 2);
+    int peak = 0;
+    for (std::int16_t v : s) peak = std::max(peak, std::abs(static_cast<int>(v)));
+    return peak;
+}
+
+TEST(DiskAudioTest, AStrikeInAWindowedRunWritesSoundToTheDevice) {
+    const fs::path dir = fs::temp_directory_path() / ("tether_disk_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const fs::path out = dir / "mixed.raw";
+    ::setenv("SDL_AUDIODRIVER", "disk", 1);
+    ::setenv("SDL_DISKAUDIOFILE", out.c_str(), 1);
+    {
+        Host host;
+        const char* content = std::getenv("TETHER_CONTENT");
+        host.contentDir = content ? content : "content";
+        host.options.prefs = (dir / "prefs").string();
+        host.options.scene = "game";  // straight to play: no loading screen
+        ASSERT_TRUE(SetupHost(host)) << "no window: is a display available?";
+        ASSERT_TRUE(StartFirstScene(host));
+        ASSERT_EQ(dynamic_cast<AudioRecorder*>(&host.audio->device()), nullptr)
+            << "the disk driver did not open as a sound device";
+        host.audio->SetMusicVolume(0.0f);  // so what the file holds comes from the effects
+
+        std::vector<std::string> errors;
+        auto script = InputScript::Parse(R"(
+- {frame: 8, click: StartButton}
+- {frame: 12, stick: [1, 0.5]}
+- {frame: 57, release: true}
+)",
+                                         "disk.yaml", errors);
+        ASSERT_TRUE(script);
+        auto strikes = [&] {
+            return host.audio->PlayCount("sounds/strike_small.yaml") +
+                   host.audio->PlayCount("sounds/strike_medium.yaml") +
+                   host.audio->PlayCount("sounds/strike_large.yaml");
+        };
+        std::uintmax_t quietUntil = 0, struckAt = 0;
+        for (int frame = 1; frame <= 260 && !struckAt; ++frame) {
+            script->BeforeFrame(*host.engine);
+            if (frame == 7) quietUntil = Size(out);  // nothing has played yet
+            const int before = strikes();
+            host.engine->Frame(1.0f / 60.0f);
+            if (strikes() > before) struckAt = Size(out);
+            host.window->Present();
+        }
+        ASSERT_GT(struckAt, 0u) << "the ball never struck the wall";
+        // Let the device play the strike out.
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        host.engine.reset();
+        host.audio.reset();  // closes the device, flushing the file
+        EXPECT_GT(quietUntil, 0u) << "the disk driver wrote nothing";
+        if (quietUntil > 8192) EXPECT_EQ(Peak(out, 0, quietUntil - 8192), 0) << "noise before any sound";
+        EXPECT_GT(Peak(out, struckAt, Size(out)), 2000) << "the strike was not heard";
+    }
+    ::unsetenv("SDL_AUDIODRIVER");
+    ::unsetenv("SDL_DISKAUDIOFILE");
+    fs::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace tether::app
