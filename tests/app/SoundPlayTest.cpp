@@ -92,7 +92,7 @@ TEST_F(SoundPlayTest, ALaunchIntoAWallPlaysTheLaunchThenTheReboundThenTheStrike)
     ASSERT_GT(launch, click) << all;
     EXPECT_GT(whoosh, launch) << all;
     ASSERT_GT(rebound, launch) << all;
-    EXPECT_GT(strike, rebound) << all;
+    ASSERT_GT(strike, rebound) << all;
 
     nlohmann::json report = MakeReport(*host.engine, HostReport(host));
     EXPECT_EQ(report["soundsPlayed"], played.size());

@@ -1,5 +1,6 @@
 // The shipped game scene's screens: every state the game requests has one entry named after
 // it, and the buttons the flow needs are where scripts and players find them.
+#include "engine/audio/AudioSource.h"
 #include "engine/data/LevelLoader.h"
 #include "engine/data/ProjectFile.h"
 #include "engine/ui/Button.h"
@@ -64,7 +65,11 @@ TEST_F(ShippedScreensTest, TheFlowButtonsExistAndAreWired) {
         ASSERT_NE(o, nullptr);
         Button* button = o->GetComponent<Button>();
         ASSERT_NE(button, nullptr);
-        EXPECT_EQ(button->onClick.ListenerCount(), 1u);
+        // The click's sound, then the flow.
+        EXPECT_EQ(button->onClick.ListenerCount(), 2u);
+        AudioSource* click = o->GetComponent<AudioSource>();
+        ASSERT_NE(click, nullptr);
+        EXPECT_EQ(click->_clip.path, "sounds/click.yaml");
     }
 }
 
