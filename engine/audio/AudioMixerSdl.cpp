@@ -56,12 +56,12 @@ AudioMixerSdl::Chunk* AudioMixerSdl::ChunkFor(const Sound& sound, int pitchStep)
     if (auto it = _chunks.find(key); it != _chunks.end()) return it->second.get();
     // Playing samples of rate r as if they were of rate r * pitch raises the pitch by that
     // factor; SDL's converter then brings them to the device's rate.
-    const int sourceRate = std::max(
-        1000, static_cast<int>(std::lround(static_cast<double>(kSoundRate) * pitchStep /
-                                           kPitchStepsPerUnit)));
+    const int sourceRate =
+        std::max(1000, static_cast<int>(std::lround(static_cast<double>(kSoundRate) * pitchStep /
+                                                    kPitchStepsPerUnit)));
     SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, 1, sourceRate, _format,
-                          static_cast<Uint8>(_channels), _rate) < 0) {
+    if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, 1, sourceRate, _format, static_cast<Uint8>(_channels),
+                          _rate) < 0) {
         Log::Warning("audio: cannot convert ", sound.path, ": ", SDL_GetError());
         return nullptr;
     }

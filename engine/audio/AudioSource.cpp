@@ -3,21 +3,20 @@
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Reflect.h"
 #include "engine/core/Time.h"
 
 namespace tether {
 
-TETHER_REGISTER_COMPONENT(AudioSource, Component)
-
-void AudioSource::Reflect(TypeBuilder<AudioSource>& t) {
-    t.Field("_clip", &AudioSource::_clip)
-        .Field("_volume", &AudioSource::_volume)
-        .Field("_playOnEnable", &AudioSource::_playOnEnable)
-        .Field("_delay", &AudioSource::_delay)
-        .Field("_music", &AudioSource::_music)
-        .Op("Play", &AudioSource::Play)
-        .Op("PlayOneShot", static_cast<void (AudioSource::*)(AssetRef)>(&AudioSource::PlayOneShot))
-        .Op("Stop", &AudioSource::Stop);
+TETHER_COMPONENT(AudioSource, Component) {
+    TETHER_FIELD(_clip);
+    TETHER_FIELD(_volume);
+    TETHER_FIELD(_playOnEnable);
+    TETHER_FIELD(_delay);
+    TETHER_FIELD(_music);
+    TETHER_OP(Play);
+    TETHER_OP_OF(PlayOneShot, void(AssetRef));
+    TETHER_OP(Stop);
 }
 
 AudioSystem* AudioSource::audio() const {

@@ -3,8 +3,8 @@
 // run's music loop while it is enabled.
 #pragma once
 
+#include "engine/core/Binding.h"
 #include "engine/core/Component.h"
-#include "engine/core/Reflect.h"
 
 #include <string>
 
@@ -14,7 +14,7 @@ class AudioSystem;
 
 class AudioSource : public Component {
 public:
-    static void Reflect(TypeBuilder<AudioSource>& t);
+    TETHER_BINDING(AudioSource);
 
     /// Plays `_clip` (or, as music, starts it as the music loop).
     void Play();

@@ -55,8 +55,10 @@ std::optional<float> NoteFrequency(const std::string& name) {
     if (letter < 'A' || letter > 'G') return std::nullopt;
     int semitone = kSemitone[letter - 'A'];
     std::size_t i = 1;
-    if (name[i] == '#') ++semitone, ++i;
-    else if (name[i] == 'b') --semitone, ++i;
+    if (name[i] == '#')
+        ++semitone, ++i;
+    else if (name[i] == 'b')
+        --semitone, ++i;
     if (i >= name.size()) return std::nullopt;
     int octave = 0;
     for (; i < name.size(); ++i) {
@@ -150,10 +152,10 @@ public:
         }
         std::string list;
         for (auto& n : names) list += (list.empty() ? "" : ", ") + n;
-        _diag.Error(e.valueWhere, "expected \"" + e.key + "\" as one of " + list + ", found " +
-                                      data::KindName(e.value) +
-                                      (e.value.IsScalar() ? data::DidYouMean(e.value.Scalar(), names)
-                                                          : std::string()));
+        _diag.Error(
+            e.valueWhere,
+            "expected \"" + e.key + "\" as one of " + list + ", found " + data::KindName(e.value) +
+                (e.value.IsScalar() ? data::DidYouMean(e.value.Scalar(), names) : std::string()));
     }
 
     const std::string* file() const { return _file; }
@@ -196,10 +198,9 @@ void ReadFilter(MapReader& r, const MapEntry& at, SoundFilter& filter) {
 
 void ReadNotes(MapReader& r, const MapEntry& at, std::vector<Note>& notes) {
     if (!at.value.IsSequence() || at.value.size() == 0 || at.value.size() > kMaxNotes) {
-        r.diag().Error(at.valueWhere, "expected \"notes\" as a list of 1 to " +
-                                          std::to_string(kMaxNotes) +
-                                          " [pitch, seconds] pairs, found " +
-                                          data::KindName(at.value));
+        r.diag().Error(at.valueWhere,
+                       "expected \"notes\" as a list of 1 to " + std::to_string(kMaxNotes) +
+                           " [pitch, seconds] pairs, found " + data::KindName(at.value));
         return;
     }
     for (const auto& item : at.value) {
@@ -255,14 +256,16 @@ std::optional<Voice> ReadVoice(MapReader& r, const YAML::Node& node, const Where
             {"noise", [&](const MapEntry& e) { r.Number(e, 0, 1, v.noise); }},
             {"filter", [&](const MapEntry& e) { ReadFilter(r, e, v.filter); }},
             {"volume", [&](const MapEntry& e) { r.Number(e, 0, 1, v.volume); }},
-            {"notes",
-             [&](const MapEntry& e) {
+            {"notes", [&](const MapEntry& e) {
                  hasLength = true;
                  ReadNotes(r, e, v.notes);
              }}});
     if (r.diag().count() != before || !node.IsMap()) return std::nullopt;
-    if (!hasWave) r.diag().Error(where, "expected the voice's \"waveform\" (sine, triangle, square, saw or noise)");
-    if (!hasLength) r.diag().Error(where, "expected the voice's \"duration\" (seconds) or its \"notes\"");
+    if (!hasWave)
+        r.diag().Error(where,
+                       "expected the voice's \"waveform\" (sine, triangle, square, saw or noise)");
+    if (!hasLength)
+        r.diag().Error(where, "expected the voice's \"duration\" (seconds) or its \"notes\"");
     if (hasWave && hasLength && v.start + v.Length() > kMaxSeconds)
         r.diag().Error(where, "the voice ends after 30 seconds; sounds are shorter than that");
     if (r.diag().count() != before) return std::nullopt;
@@ -300,7 +303,8 @@ std::shared_ptr<Sound> DecodeWav(std::string_view bytes, const std::string& path
     Uint32 len = 0;
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (!rw || !SDL_LoadWAV_RW(rw, 1, &spec, &buf, &len)) {
-        errors.push_back({path, 1, 1, std::string("expected a WAV file SDL can read: ") + SDL_GetError()});
+        errors.push_back(
+            {path, 1, 1, std::string("expected a WAV file SDL can read: ") + SDL_GetError()});
         return nullptr;
     }
     std::string why;
@@ -319,9 +323,9 @@ std::shared_ptr<Sound> DecodeOgg(std::string_view bytes, const std::string& path
                                  data::DataErrors& errors) {
     int channels = 0, rate = 0;
     short* output = nullptr;
-    const int frames = stb_vorbis_decode_memory(reinterpret_cast<const unsigned char*>(bytes.data()),
-                                                static_cast<int>(bytes.size()), &channels, &rate,
-                                                &output);
+    const int frames =
+        stb_vorbis_decode_memory(reinterpret_cast<const unsigned char*>(bytes.data()),
+                                 static_cast<int>(bytes.size()), &channels, &rate, &output);
     if (frames <= 0 || channels <= 0 || rate <= 0 || !output) {
         std::free(output);
         errors.push_back({path, 1, 1, "expected an Ogg Vorbis file; this one cannot be decoded"});
@@ -347,10 +351,9 @@ std::shared_ptr<Sound> DecodeOgg(std::string_view bytes, const std::string& path
 }
 
 const bool kSoundCheck = [] {
-    data::RegisterContentCheck("sounds", [](const std::string& path, std::string_view text,
-                                            const ProjectSettings&, data::DataErrors& errors) {
-        CheckSoundFile(text, path, errors);
-    });
+    data::RegisterContentCheck(
+        "sounds", [](const std::string& path, std::string_view text, const ProjectSettings&,
+                     data::DataErrors& errors) { CheckSoundFile(text, path, errors); });
     return true;
 }();
 }  // namespace

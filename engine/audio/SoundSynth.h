@@ -21,8 +21,8 @@ struct Envelope {
 
 struct SoundFilter {
     FilterType type = FilterType::None;
-    float cutoff = 1000.0f;     ///< Hz at the start of each note
-    float cutoffEnd = -1.0f;    ///< Hz at its end; below 0: the same as cutoff
+    float cutoff = 1000.0f;   ///< Hz at the start of each note
+    float cutoffEnd = -1.0f;  ///< Hz at its end; below 0: the same as cutoff
 };
 
 /// One step of a melody: a frequency (0 rests) held for a duration (s).
@@ -33,12 +33,12 @@ struct Note {
 
 struct Voice {
     Waveform waveform = Waveform::Sine;
-    float frequency = 440.0f;     ///< Hz at the start
-    float frequencyEnd = -1.0f;   ///< Hz at the end (a slide); below 0: no slide
-    float start = 0.0f;           ///< offset into the sound (s)
-    float duration = 0.1f;        ///< length when there are no notes (s)
+    float frequency = 440.0f;    ///< Hz at the start
+    float frequencyEnd = -1.0f;  ///< Hz at the end (a slide); below 0: no slide
+    float start = 0.0f;          ///< offset into the sound (s)
+    float duration = 0.1f;       ///< length when there are no notes (s)
     Envelope envelope;
-    float noise = 0.0f;           ///< share of white noise mixed into the tone, 0-1
+    float noise = 0.0f;  ///< share of white noise mixed into the tone, 0-1
     SoundFilter filter;
     float volume = 1.0f;
     /// When not empty, the voice plays these in turn, each under the envelope.

@@ -57,7 +57,7 @@ protected:
     std::vector<std::string> Effects() {
         std::vector<std::string> out;
         for (const auto& p : recorder->played())
-                if (!p.music) out.push_back(p.sound);
+            if (!p.music) out.push_back(p.sound);
         return out;
     }
     static long IndexOf(const std::vector<std::string>& v, const std::string& prefix) {

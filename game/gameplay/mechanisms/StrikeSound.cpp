@@ -1,20 +1,20 @@
 // Strike sounds by blast size.
 #include "game/gameplay/mechanisms/StrikeSound.h"
 
+#include "engine/core/Reflect.h"
+
 #include <algorithm>
 
 namespace tether::game {
 
-TETHER_REGISTER_COMPONENT(StrikeSound, Component)
-
-void StrikeSound::Reflect(TypeBuilder<StrikeSound>& t) {
-    t.Field("_small", &StrikeSound::_small)
-        .Field("_medium", &StrikeSound::_medium)
-        .Field("_large", &StrikeSound::_large)
-        .Field("_mediumFrom", &StrikeSound::_mediumFrom)
-        .Field("_largeFrom", &StrikeSound::_largeFrom)
-        .Field("_source", &StrikeSound::_source)
-        .Op("Play", &StrikeSound::Play);
+TETHER_COMPONENT(StrikeSound, Component) {
+    TETHER_FIELD(_small);
+    TETHER_FIELD(_medium);
+    TETHER_FIELD(_large);
+    TETHER_FIELD(_mediumFrom);
+    TETHER_FIELD(_largeFrom);
+    TETHER_FIELD(_source);
+    TETHER_OP(Play);
 }
 
 void StrikeSound::Awake() {

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Binding.h"
 #include "engine/core/Component.h"
-#include "engine/core/Reflect.h"
 
 #include <vector>
 
@@ -12,7 +12,7 @@ namespace tether::game {
 
 class StrikeSound : public Component {
 public:
-    static void Reflect(TypeBuilder<StrikeSound>& t);
+    TETHER_BINDING(StrikeSound);
 
     /// Plays the strike for a blast of `radius` (the explosion event's own arguments).
     void Play(const std::vector<GameObject*>& gos, float radius);

@@ -3,15 +3,15 @@
 #pragma once
 
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Binding.h"
 #include "engine/core/Component.h"
-#include "engine/core/Reflect.h"
 #include "engine/physics/ContactListener.h"
 
 namespace tether::game {
 
 class ImpactSound : public Component, public ContactListener {
 public:
-    static void Reflect(TypeBuilder<ImpactSound>& t);
+    TETHER_BINDING(ImpactSound);
 
     void OnCollisionEnter(const Collision& collision) override;
 

@@ -6,6 +6,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
+#include "engine/core/Reflect.h"
 #include "engine/data/ContentSource.h"
 #include "engine/data/SceneText.h"
 #include "tests/support/Fixture.h"
@@ -21,11 +22,13 @@ namespace tether {
 // Raises its event when a test calls Fire: stands for any event level data wires a sound to.
 class SoundCue : public Component {
 public:
-    static void Reflect(TypeBuilder<SoundCue>& t) { t.Field("_onFire", &SoundCue::_onFire); }
+    TETHER_BINDING(SoundCue);
     void Fire() { _onFire.Invoke(); }
     WiredEvent<> _onFire;
 };
-TETHER_REGISTER_COMPONENT(SoundCue, Component)
+TETHER_COMPONENT(SoundCue, Component) {
+    TETHER_FIELD(_onFire);
+}
 
 namespace {
 
@@ -50,7 +53,8 @@ protected:
     AudioSystemTest() {
         auto device = std::make_unique<AudioRecorder>();
         recorder = device.get();
-        audio = std::make_unique<AudioSystem>(Library(), std::move(device), 7, [this] { return now; });
+        audio =
+            std::make_unique<AudioSystem>(Library(), std::move(device), 7, [this] { return now; });
     }
     double now = 0.0;
     AudioRecorder* recorder = nullptr;
@@ -198,7 +202,8 @@ objects:
     EXPECT_EQ(Random(engine().random()).NextU32(), before) << "sound drew from the game's random";
 
     // From code, with a volume of its own.
-    scene().FindByName("Speaker")->GetComponent<AudioSource>()->PlayOneShot("sounds/soft.yaml", 0.5f);
+    scene().FindByName("Speaker")->GetComponent<AudioSource>()->PlayOneShot("sounds/soft.yaml",
+                                                                            0.5f);
     EXPECT_FLOAT_EQ(recorder->played().back().volume, 0.125f);
 }
 

@@ -24,7 +24,8 @@ std::string ContentDir() {
 
 int Peak(const std::vector<std::int16_t>& s, std::size_t from = 0, std::size_t to = SIZE_MAX) {
     int peak = 0;
-    for (std::size_t i = from; i < std::min(to, s.size()); ++i) peak = std::max(peak, std::abs(int(s[i])));
+    for (std::size_t i = from; i < std::min(to, s.size()); ++i)
+        peak = std::max(peak, std::abs(int(s[i])));
     return peak;
 }
 
@@ -101,7 +102,9 @@ voices:
 
     // The envelope's release brings the voice down to nothing at its end; a voice's start
     // delays it.
-    auto late = Load("voices: [{waveform: triangle, frequency: 300, start: 0.1, duration: 0.1, envelope: {release: 0.05}}]\n");
+    auto late = Load(
+        "voices: [{waveform: triangle, frequency: 300, start: 0.1, duration: 0.1, envelope: "
+        "{release: 0.05}}]\n");
     ASSERT_TRUE(late);
     EXPECT_EQ(Peak(late->samples, 0, kSoundRate / 10), 0);
     EXPECT_GT(Peak(late->samples, kSoundRate / 10, kSoundRate * 3 / 20), 20000);
@@ -111,12 +114,15 @@ voices:
 TEST(SoundFileTest, ALowPassFilterTakesTheHissOutOfNoise) {
     auto roughness = [](const Sound& s) {
         double sum = 0;
-        for (std::size_t i = 1; i < s.samples.size(); ++i) sum += std::abs(s.samples[i] - s.samples[i - 1]);
+        for (std::size_t i = 1; i < s.samples.size(); ++i)
+            sum += std::abs(s.samples[i] - s.samples[i - 1]);
         return sum / double(s.samples.size());
     };
     auto raw = Load("voices: [{waveform: noise, duration: 0.2}]\n");
-    auto low = Load("voices: [{waveform: noise, duration: 0.2, filter: {type: lowpass, cutoff: 400}}]\n");
-    auto high = Load("voices: [{waveform: noise, duration: 0.2, filter: {type: highpass, cutoff: 4000}}]\n");
+    auto low =
+        Load("voices: [{waveform: noise, duration: 0.2, filter: {type: lowpass, cutoff: 400}}]\n");
+    auto high = Load(
+        "voices: [{waveform: noise, duration: 0.2, filter: {type: highpass, cutoff: 4000}}]\n");
     ASSERT_TRUE(raw && low && high);
     EXPECT_LT(roughness(*low), roughness(*raw) * 0.2);
     EXPECT_GT(roughness(*high), roughness(*low) * 3);
@@ -139,14 +145,15 @@ TEST(SoundFileTest, DamagedRecipesAreRefusedWithFileLineAndColumn) {
          "\"duration\" as a number from 0.001 to 30"},
         {"too loud", "volume: 2\nvoices: [{ waveform: sine, duration: 0.1 }]\n", "1:9",
          "\"volume\" as a number from 0 to 1"},
-        {"bad note name", "voices:\n  - waveform: sine\n    notes: [[C5, 0.1], [H5, 0.1]]\n", "3:25",
-         "note name such as C5"},
+        {"bad note name", "voices:\n  - waveform: sine\n    notes: [[C5, 0.1], [H5, 0.1]]\n",
+         "3:25", "note name such as C5"},
         {"no voices", "volume: 0.5\n", "1:1", "expected the sound's \"voices\""},
         {"voice without waveform", "voices:\n  - { duration: 0.1 }\n", "2:5", "\"waveform\""},
-        {"filter without type", "voices:\n  - waveform: noise\n    duration: 0.1\n    filter: { cutoff: 300 }\n",
-         "4:13", "the filter's \"type\""},
-        {"fractional copies", "maxCopies: 1.5\nvoices: [{ waveform: sine, duration: 0.1 }]\n", "1:12",
-         "whole number from 1 to 32"},
+        {"filter without type",
+         "voices:\n  - waveform: noise\n    duration: 0.1\n    filter: { cutoff: 300 }\n", "4:13",
+         "the filter's \"type\""},
+        {"fractional copies", "maxCopies: 1.5\nvoices: [{ waveform: sine, duration: 0.1 }]\n",
+         "1:12", "whole number from 1 to 32"},
         {"longer than thirty seconds", "voices:\n  - { waveform: sine, start: 20, duration: 20 }\n",
          "2:5", "ends after 30 seconds"},
         {"not YAML", "voices: [\n  { waveform: sine\n", "3:1", "not valid YAML"},
@@ -196,7 +203,8 @@ TEST(SoundFileTest, RecordingsDecodeToMonoAtTheEngineRateAndDamagedOnesAreRefuse
         data::DataErrors errors;
         EXPECT_EQ(LoadSoundFile(bytes, path, errors), nullptr);
         ASSERT_EQ(errors.size(), 1u);
-        EXPECT_EQ(errors[0].ToString().rfind(path + ":1:1: expected ", 0), 0u) << errors[0].ToString();
+        EXPECT_EQ(errors[0].ToString().rfind(path + ":1:1: expected ", 0), 0u)
+            << errors[0].ToString();
     }
 }
 
@@ -209,7 +217,8 @@ TEST(SoundFileTest, ContentValidationChecksRecipesAndRecordingsUnderSounds) {
     content.Add("fonts/any.ttf", "not checked");
     std::vector<std::string> mine;
     for (const auto& e : data::ValidateContent(content))
-        if (e.file.starts_with("sounds/") || e.file.starts_with("fonts/")) mine.push_back(e.ToString());
+        if (e.file.starts_with("sounds/") || e.file.starts_with("fonts/"))
+            mine.push_back(e.ToString());
     ASSERT_EQ(mine.size(), 2u) << ::testing::PrintToString(mine);
     EXPECT_EQ(mine[0].rfind("sounds/broken.wav:1:1:", 0), 0u) << mine[0];
     EXPECT_EQ(mine[1].rfind("sounds/typo.yaml:1:27: unknown key \"durration\"", 0), 0u) << mine[1];
