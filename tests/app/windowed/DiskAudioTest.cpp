@@ -87,8 +87,9 @@ TEST(DiskAudioTest, AStrikeInAWindowedRunWritesSoundToTheDevice) {
         host.engine.reset();
         host.audio.reset();  // closes the device, flushing the file
         EXPECT_GT(quietUntil, 0u) << "the disk driver wrote nothing";
-        if (quietUntil > 8192)
+        if (quietUntil > 8192) {
             EXPECT_EQ(Peak(out, 0, quietUntil - 8192), 0) << "noise before any sound";
+        }
         EXPECT_GT(Peak(out, struckAt, Size(out)), 2000) << "the strike was not heard";
     }
     ::unsetenv("SDL_AUDIODRIVER");

@@ -58,7 +58,9 @@ TEST(SoundFileTest, EveryShippedSoundRendersTheSameSamplesTwiceAndIsShortUnlessA
         ASSERT_TRUE(first && second) << data::FormatErrors(errors);
         EXPECT_EQ(first->samples, second->samples);
         EXPECT_GT(Peak(first->samples), 1000) << "silent";
-        if (!first->loop) EXPECT_LE(first->Duration(), 1.0) << "effects stay under a second";
+        if (!first->loop) {
+            EXPECT_LE(first->Duration(), 1.0) << "effects stay under a second";
+        }
         recipes += path.ends_with(".yaml");
     }
     EXPECT_GT(recipes, 0) << "no sounds found under " << ContentDir();
