@@ -105,9 +105,9 @@ TEST_F(SoundPlayTest, ScreensPlayTheirMusicJinglesAndCoins) {
     ASSERT_NO_FATAL_FAILURE(Start(R"(
 - {frame: 120, click: StartButton}
 - {frame: 150, click: WinButton}
-- {frame: 200, click: ContinueButton}
-- {frame: 230, click: StartButton}
-- {frame: 260, click: LoseButton}
+- {frame: 240, click: ContinueButton}
+- {frame: 270, click: StartButton}
+- {frame: 300, click: LoseButton}
 )"));
     RunTo(110);
     EXPECT_EQ(recorder->music(), "sounds/music_menu.yaml");
@@ -116,10 +116,14 @@ TEST_F(SoundPlayTest, ScreensPlayTheirMusicJinglesAndCoins) {
     RunTo(160);
     EXPECT_EQ(recorder->music(), "") << "the end screens have no music";
     EXPECT_EQ(Effects().back(), "sounds/win.yaml");
-    RunTo(180);
-    EXPECT_EQ(Effects().back(), "sounds/coins.yaml") << "the coins ring after the panel pops in";
-    RunTo(270);
-    const auto played = Effects();
+    RunTo(235);
+    // The coin counter ticks while it counts up, then rings at the total.
+    auto played = Effects();
+    EXPECT_GT(std::count(played.begin(), played.end(), "sounds/coin_tick.yaml"), 5)
+        << ::testing::PrintToString(played);
+    EXPECT_EQ(played.back(), "sounds/coins.yaml");
+    RunTo(310);
+    played = Effects();
     EXPECT_EQ(played.back(), "sounds/lose.yaml");
     EXPECT_EQ(std::count(played.begin(), played.end(), "sounds/click.yaml"), 3)
         << ::testing::PrintToString(played);
