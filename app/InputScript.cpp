@@ -8,13 +8,19 @@
 #include "engine/platform/InputSystem.h"
 #include "engine/ui/Button.h"
 
+#include "engine/data/YamlRead.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <yaml-cpp/yaml.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <set>
-#include <sstream>
 
 namespace tether::app {
 
@@ -114,18 +120,30 @@ bool ReadEntry(const YAML::Node& node, const std::string& file, InputScriptEntry
 
 std::optional<InputScript> InputScript::Parse(std::string_view text, const std::string& fileName,
                                               std::vector<std::string>& errors) {
-    YAML::Node root;
-    try {
-        root = YAML::Load(std::string(text));
-    } catch (const YAML::ParserException& e) {
-        errors.push_back(fileName + ":" + std::to_string(e.mark.line + 1) + ":" +
-                         std::to_string(e.mark.column + 1) + ": " + e.msg);
+    // The level-data reader's checks: size, NUL bytes, one document, nesting depth.
+    data::DataErrors yamlErrors;
+    data::Diagnostics diag(yamlErrors);
+    std::optional<YAML::Node> doc;
+    if (text.size() > kMaxBytes)
+        diag.Error({data::InternFileName(fileName), 1, 1},
+                   "the script is " + std::to_string(text.size()) + " bytes, more than the " +
+                       std::to_string(kMaxBytes) + " a script may hold");
+    else
+        doc = data::ParseYaml(text, data::InternFileName(fileName), diag);
+    if (!doc) {
+        for (auto& e : yamlErrors) errors.push_back(e.ToString());
         return std::nullopt;
     }
+    const YAML::Node& root = *doc;
     InputScript script;
     if (root.IsNull()) return script;  // an empty script plays nothing
     if (!root.IsSequence()) {
         errors.push_back(At(fileName, root) + ": a script is a list of entries");
+        return std::nullopt;
+    }
+    if (root.size() > kMaxEntries) {
+        errors.push_back(At(fileName, root[kMaxEntries]) + ": more than " +
+                         std::to_string(kMaxEntries) + " entries in one script");
         return std::nullopt;
     }
     bool ok = true;
@@ -135,6 +153,7 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, const std::
             script._entries.push_back(std::move(entry));
         else
             ok = false;
+        if (errors.size() >= 200) break;
     }
     if (!ok) return std::nullopt;
     std::stable_sort(
@@ -145,14 +164,41 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, const std::
 
 std::optional<InputScript> InputScript::Load(const std::string& path,
                                              std::vector<std::string>& errors) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        errors.push_back(path + ": cannot read the input script");
+    // Non-blocking, so a FIFO cannot hang the run; fstat then says what the path really is.
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        errors.push_back(path + ": cannot read the input script: " + std::strerror(errno));
         return std::nullopt;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return Parse(text.str(), path, errors);
+    struct stat st{};
+    std::string refusal;
+    if (::fstat(fd, &st) != 0)
+        refusal = std::strerror(errno);
+    else if (S_ISDIR(st.st_mode))
+        refusal = "it is a folder, not a script file";
+    else if (!S_ISREG(st.st_mode))
+        refusal = "it is not a regular file";
+    else if (static_cast<unsigned long long>(st.st_size) > kMaxBytes)
+        refusal = "it is " + std::to_string(st.st_size) + " bytes, more than the " +
+                  std::to_string(kMaxBytes) + " a script may hold";
+    std::string text;
+    if (refusal.empty()) {
+        text.resize(kMaxBytes + 1);
+        std::size_t got = 0;
+        while (got < text.size()) {
+            ssize_t n = ::read(fd, text.data() + got, text.size() - got);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            got += static_cast<std::size_t>(n);
+        }
+        text.resize(got);
+    }
+    ::close(fd);
+    if (!refusal.empty()) {
+        errors.push_back(path + ":1:1: input script refused: " + refusal);
+        return std::nullopt;
+    }
+    return Parse(text, path, errors);
 }
 
 void InputScript::BeforeFrame(Engine& engine) {
