@@ -37,15 +37,18 @@ data::DataError ErrorAt(const data::Where& where, const std::string& file, std::
             where.column > 0 ? where.column : 1, std::move(message)};
 }
 
-/// The scene's objects; nothing when it cannot be read (its own errors are reported by the
-/// file check and by the scene load, so they are not repeated here).
+/// The scene's objects; nothing, with its errors, when it cannot be read: the game would
+/// stop at a scene that never comes.
 std::optional<std::vector<data::ObjectDesc>> ReadScene(const data::ContentSource& content,
                                                         const ProjectSettings& project,
-                                                        const std::string& path) {
+                                                        const std::string& path,
+                                                        data::DataErrors& errors) {
     auto text = content.Read(path);
-    if (!text) return std::nullopt;
-    data::DataErrors ignored;
-    data::Diagnostics diag(ignored);
+    if (!text) {
+        errors.push_back({path, 1, 1, "cannot read the file: " + content.WhyUnreadable(path)});
+        return std::nullopt;
+    }
+    data::Diagnostics diag(errors);
     data::TemplateCache cache;
     data::TreeReader reader(project, content, diag, cache);
     return reader.ReadScene(*text, path);
@@ -72,7 +75,7 @@ void CheckGameScene(const data::ContentSource& content, const ProjectSettings& p
 void CheckStart(const data::ContentSource& content, const ProjectSettings& project,
                 const std::string& startScene, data::DataErrors& errors) {
     const std::string start = "scenes/" + startScene + ".yaml";
-    auto objects = ReadScene(content, project, start);
+    auto objects = ReadScene(content, project, start, errors);
     if (!objects) return;
     if (FindComponent(*objects, typeid(game::GameManager))) {
         CheckGameScene(content, project, start, *objects, errors);
@@ -101,7 +104,7 @@ void CheckStart(const data::ContentSource& content, const ProjectSettings& proje
                                      game + " is missing"));
         return;
     }
-    auto gameObjects = ReadScene(content, project, game);
+    auto gameObjects = ReadScene(content, project, game, errors);
     if (!gameObjects) return;
     CheckGameScene(content, project, game, *gameObjects, errors);
 }

@@ -286,8 +286,8 @@ bool TreeReader::ReadObjectKey(ObjectDesc& o, const MapEntry& e) {
         o.rotation = math::FromEulerDegrees(Vec3((*f)[0], (*f)[1], (*f)[2]));
     } else if (e.key == "scale") {
         Vec3 scale;
-        if (auto n = ParseNumber(v); n && std::abs(*n) < 3.0e38) {
-            scale = Vec3(static_cast<float>(*n));
+        if (auto n = ParseNumber(v)) {
+            scale = Vec3(static_cast<float>(std::clamp(*n, -3.0e38, 3.0e38)));
         } else if (auto f = ParseFloats(v, 3, 3)) {
             scale = Vec3((*f)[0], (*f)[1], (*f)[2]);
         } else {
