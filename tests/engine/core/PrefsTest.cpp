@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -238,6 +239,36 @@ TEST_F(PrefsTest, AChangeBatchIsOneSaveAndStoresSharingAFolderNeverMeetInATempor
     EXPECT_EQ(after.GetInt("Coins"), 100);
     for (auto& e : fs::directory_iterator(_dir))
         EXPECT_EQ(e.path().filename(), "prefs.txt") << "a temporary was left behind";
+}
+
+// Two games sharing one preference folder save at the same time: each save still lands
+// whole, and neither store trips over the other's temporary file.
+TEST_F(PrefsTest, TwoProcessesSavingIntoOneFolderNeverCollide) {
+    fs::create_directories(_dir);
+    pid_t children[2];
+    for (int c = 0; c < 2; ++c) {
+        children[c] = ::fork();
+        ASSERT_GE(children[c], 0);
+        if (children[c] == 0) {
+            int errors = 0;
+            {
+                LogCapture log;
+                Prefs prefs(_dir);
+                for (int i = 0; i < 100; ++i) prefs.SetInt(c == 0 ? "A" : "B", i);
+                errors = log.Count(LogLevel::Error);
+            }
+            ::_exit(errors > 0 ? 1 : 0);
+        }
+    }
+    for (pid_t child : children) {
+        int status = -1;
+        ::waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a save failed";
+    }
+    LogCapture log;
+    Prefs after(_dir);
+    EXPECT_EQ(log.Count(LogLevel::Warning), 0) << "the file is whole";
+    EXPECT_TRUE(after.GetInt("A") == 99 || after.GetInt("B") == 99);
 }
 
 TEST_F(PrefsTest, ReloadSeesWhatAnotherStoreWrote) {

@@ -1,6 +1,7 @@
 // Project settings and the content check: the shipped project file, its refusals, and
 // which files the validator reads as what.
 #include "engine/data/ContentValidator.h"
+#include "engine/data/LevelLoader.h"
 #include "engine/data/ProjectFile.h"
 #include "tests/engine/data/TestComponents.h"
 
@@ -209,6 +210,17 @@ TEST(DirectoryContentTest, ReadsOnlyWhatLiesUnderTheRoot) {
     EXPECT_NE(content.WhyUnreadable("templates/huge.yaml").find("is 9437184 bytes, more than"),
               std::string::npos);
     EXPECT_EQ(content.WhyUnreadable("templates/none.yaml"), "there is no such file");
+    {
+        // Instanced while playing, it is refused with the same reason.
+        Engine engine;
+        data::LevelLoader loader(engine,
+                                 std::make_unique<data::DirectoryContent>((base / "content").string()));
+        EXPECT_EQ(loader.Instantiate("templates/huge.yaml", Vec3(0.0f), Quat(1, 0, 0, 0), nullptr),
+                  nullptr);
+        EXPECT_NE(loader.LastError().find("templates/huge.yaml\" cannot be read: it is 9437184 bytes"),
+                  std::string::npos)
+            << loader.LastError();
+    }
     fs::remove_all(base);
 }
 
