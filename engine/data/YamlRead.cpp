@@ -76,23 +76,39 @@ bool CheckDepth(std::string_view text, const std::string* file, Diagnostics& dia
     return true;
 }
 
-// The "---" that opens a second document, or where that document's first node is.
-Where SecondDocument(std::string_view text, const std::string* file, const YAML::Node& second) {
-    bool content = false;
+// Where a second document begins: a "---" after content, or content after a "..." end
+// marker (markers count only at the start of a line, as YAML has it). Found in the text,
+// because the YAML reader's own loop over documents can spin forever on broken input.
+std::optional<Where> SecondDocument(std::string_view text, const std::string* file) {
+    bool content = false, ended = false;
     int line = 0;
-    for (std::size_t pos = 0; pos <= text.size();) {
+    auto marker = [](std::string_view l, std::string_view m) {
+        return l.starts_with(m) && (l.size() == m.size() || l[m.size()] == ' ' ||
+                                    l[m.size()] == '\t' || l[m.size()] == '\r');
+    };
+    for (std::size_t pos = 0; pos < text.size();) {
         std::size_t nl = text.find('\n', pos);
         std::string_view l = text.substr(pos, nl == std::string_view::npos ? nl : nl - pos);
+        pos = nl == std::string_view::npos ? text.size() : nl + 1;
         ++line;
-        bool marker = l == "---" || l.starts_with("--- ") || l == "---\r" || l == "...";
-        if (marker && content) return {file, line, 1};
+        if (marker(l, "---")) {
+            if (content || ended) return Where{file, line, 1};
+            std::size_t rest = l.find_first_not_of(" \t\r", 3);
+            if (rest != std::string_view::npos && l[rest] != '#') content = true;
+            continue;
+        }
+        if (marker(l, "...")) {
+            ended = ended || content;
+            content = false;
+            continue;
+        }
         std::size_t first = l.find_first_not_of(" \t\r");
-        if (!marker && first != std::string_view::npos && l[first] != '#' && l[first] != '%')
-            content = true;
-        if (nl == std::string_view::npos) break;
-        pos = nl + 1;
+        if (first == std::string_view::npos || l[first] == '#' || (first == 0 && l[0] == '%'))
+            continue;
+        if (ended) return Where{file, line, 1};
+        content = true;
     }
-    return At(second, file, {file, 1, 1});
+    return std::nullopt;
 }
 }  // namespace
 
@@ -145,15 +161,11 @@ std::optional<YAML::Node> ParseYaml(std::string_view text, const std::string* fi
     }
     if (!CheckDepth(text, file, diag)) return std::nullopt;
     try {
-        std::vector<YAML::Node> docs = YAML::LoadAll(std::string(text));
-        if (docs.empty()) return YAML::Node();
-        if (docs.size() > 1) {
-            diag.Error(SecondDocument(text, file, docs[1]),
-                       "a second YAML document starts here; a file holds one document (" +
-                           std::to_string(docs.size()) + " found)");
+        if (auto second = SecondDocument(text, file)) {
+            diag.Error(*second, "a second YAML document starts here; a file holds one document");
             return std::nullopt;
         }
-        return docs.front();
+        return YAML::Load(std::string(text));
     } catch (const YAML::DeepRecursion& e) {
         Where w{file, e.mark.line >= 0 ? e.mark.line + 1 : 1,
                 e.mark.column >= 0 ? e.mark.column + 1 : 1};

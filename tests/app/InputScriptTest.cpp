@@ -114,6 +114,16 @@ TEST(InputScriptTest, OnlyARegularFileWithinTheLimitsIsRead) {
     fs::remove_all(dir);
 }
 
+// Found by fuzzing: broken text after a first document once made the reader loop forever.
+TEST(InputScriptTest, BrokenTextAfterTheFirstDocumentIsRefusedAtOnce) {
+    const std::string text =
+        "- {frame:\x1f" "1}\n, {frame: 130, {tick: [0.6, -0.8]}\non}0\n  click:\xc9RetryButton\n";
+    std::vector<std::string> errors;
+    EXPECT_FALSE(InputScript::Parse(text, "s.yaml", errors));
+    ASSERT_FALSE(errors.empty());
+    EXPECT_EQ(errors.front().rfind("s.yaml:", 0), 0u) << errors.front();
+}
+
 TEST(InputScriptTest, ClickTargetsArePathsOrUniqueNames) {
     Engine engine;
     GameObject& ui = engine.scene().CreateObject("UI");
