@@ -140,8 +140,9 @@ TEST_F(ReliabilityTest, WhatTheGameCannotRunWithIsRefusedByValidationAndAtStartA
         data::DirectoryContent content((dir / "content").string());
         const std::string validated = data::FormatErrors(data::ValidateContent(content));
         EXPECT_NE(validated.find(c.message), std::string::npos) << validated;
-        if (std::string(c.what) == "no project file")
+        if (std::string(c.what) == "no project file") {
             EXPECT_EQ(data::ValidateContent(content).size(), 1u) << "named once, no cascade";
+        }
 
         if (!c.atStart) continue;
         LogCapture log;
