@@ -39,9 +39,13 @@ bench: deps
 
 fuzz: deps
 	cmake --preset fuzz >/dev/null
-	cmake --build --preset fuzz -j $(JOBS) --target fuzz_loader
-	mkdir -p build/fuzz/corpus
-	build/fuzz/fuzz/fuzz_loader -max_total_time=$${FUZZ_SECONDS:-300} -max_len=8192 -rss_limit_mb=2048 build/fuzz/corpus fuzz/corpus
+	cmake --build --preset fuzz -j $(JOBS) --target fuzz_loader fuzz_prefs_input
+	tools/fuzz-seeds.sh content build/fuzz/seeds
+	mkdir -p build/fuzz/corpus build/fuzz/corpus-prefs-input
+	build/fuzz/fuzz/fuzz_loader -max_total_time=$${FUZZ_SECONDS:-300} -max_len=65536 -rss_limit_mb=2048 \
+	  build/fuzz/corpus build/fuzz/seeds fuzz/corpus
+	build/fuzz/fuzz/fuzz_prefs_input -max_total_time=$${FUZZ_SECONDS:-300} -max_len=16384 -rss_limit_mb=2048 \
+	  build/fuzz/corpus-prefs-input fuzz/corpus-prefs-input
 
 validate: build
 	$(BUILD)/app/tether --validate content

@@ -2,19 +2,20 @@
 // the run instead of silently playing something else.
 #include "app/InputScript.h"
 
-#include "engine/core/Engine.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
-#include "engine/platform/InputSystem.h"
-#include "engine/ui/Button.h"
 
+#include "engine/data/YamlRead.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <yaml-cpp/yaml.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <set>
-#include <sstream>
 
 namespace tether::app {
 
@@ -114,18 +115,30 @@ bool ReadEntry(const YAML::Node& node, const std::string& file, InputScriptEntry
 
 std::optional<InputScript> InputScript::Parse(std::string_view text, const std::string& fileName,
                                               std::vector<std::string>& errors) {
-    YAML::Node root;
-    try {
-        root = YAML::Load(std::string(text));
-    } catch (const YAML::ParserException& e) {
-        errors.push_back(fileName + ":" + std::to_string(e.mark.line + 1) + ":" +
-                         std::to_string(e.mark.column + 1) + ": " + e.msg);
+    // The level-data reader's checks: size, NUL bytes, one document, nesting depth.
+    data::DataErrors yamlErrors;
+    data::Diagnostics diag(yamlErrors);
+    std::optional<YAML::Node> doc;
+    if (text.size() > kMaxBytes)
+        diag.Error({data::InternFileName(fileName), 1, 1},
+                   "the script is " + std::to_string(text.size()) + " bytes, more than the " +
+                       std::to_string(kMaxBytes) + " a script may hold");
+    else
+        doc = data::ParseYaml(text, data::InternFileName(fileName), diag);
+    if (!doc) {
+        for (auto& e : yamlErrors) errors.push_back(e.ToString());
         return std::nullopt;
     }
+    const YAML::Node& root = *doc;
     InputScript script;
     if (root.IsNull()) return script;  // an empty script plays nothing
     if (!root.IsSequence()) {
         errors.push_back(At(fileName, root) + ": a script is a list of entries");
+        return std::nullopt;
+    }
+    if (root.size() > kMaxEntries) {
+        errors.push_back(At(fileName, root[kMaxEntries]) + ": more than " +
+                         std::to_string(kMaxEntries) + " entries in one script");
         return std::nullopt;
     }
     bool ok = true;
@@ -135,6 +148,7 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, const std::
             script._entries.push_back(std::move(entry));
         else
             ok = false;
+        if (errors.size() >= 200) break;
     }
     if (!ok) return std::nullopt;
     std::stable_sort(
@@ -145,74 +159,41 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, const std::
 
 std::optional<InputScript> InputScript::Load(const std::string& path,
                                              std::vector<std::string>& errors) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        errors.push_back(path + ": cannot read the input script");
+    // Non-blocking, so a FIFO cannot hang the run; fstat then says what the path really is.
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        errors.push_back(path + ": cannot read the input script: " + std::strerror(errno));
         return std::nullopt;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return Parse(text.str(), path, errors);
-}
-
-void InputScript::BeforeFrame(Engine& engine) {
-    const int coming = engine.time().frameCount + 1;
-    while (_next < _entries.size() && _entries[_next].frame <= coming) {
-        if (!Apply(engine, _entries[_next])) ++_failures;
-        ++_next;
-    }
-}
-
-GameObject* InputScript::FindTarget(Engine& engine, const std::string& target, std::string& why) {
-    Scene& scene = engine.scene();
-    if (!target.empty() && target.front() == '/') {
-        GameObject* found = scene.FindByPath(target);
-        if (!found) why = "no object at " + target;
-        return found;
-    }
-    GameObject* found = nullptr;
-    int count = 0;
-    for (GameObject* o : scene.AllObjects(true))
-        if (o->name() == target && ++count == 1) found = o;
-    if (count == 1) return found;
-    why = count == 0 ? "no object named " + target
-                     : std::to_string(count) + " objects are named " + target + "; give its path";
-    return nullptr;
-}
-
-bool InputScript::Apply(Engine& engine, const InputScriptEntry& entry) {
-    InputSystem* input = InputSystem::Of(engine);
-    switch (entry.kind) {
-        case InputScriptEntry::Kind::Click: {
-            std::string why;
-            GameObject* target = FindTarget(engine, entry.target, why);
-            if (!target) {
-                Log::Error(entry.where, ": click: ", why);
-                return false;
-            }
-            if (input) return input->InjectClick(*target);
-            // Without an input system the button is pressed directly, as a keyboard would.
-            if (auto* button = target->GetComponent<Button>();
-                button && target->activeInHierarchy()) {
-                button->Click();
-                return true;
-            }
-            Log::Error(entry.where, ": click: ", target->Path(), " is not an active button");
-            return false;
+    struct stat st{};
+    std::string refusal;
+    if (::fstat(fd, &st) != 0)
+        refusal = std::strerror(errno);
+    else if (S_ISDIR(st.st_mode))
+        refusal = "it is a folder, not a script file";
+    else if (!S_ISREG(st.st_mode))
+        refusal = "it is not a regular file";
+    else if (static_cast<unsigned long long>(st.st_size) > kMaxBytes)
+        refusal = "it is " + std::to_string(st.st_size) + " bytes, more than the " +
+                  std::to_string(kMaxBytes) + " a script may hold";
+    std::string text;
+    if (refusal.empty()) {
+        text.resize(kMaxBytes + 1);
+        std::size_t got = 0;
+        while (got < text.size()) {
+            ssize_t n = ::read(fd, text.data() + got, text.size() - got);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            got += static_cast<std::size_t>(n);
         }
-        case InputScriptEntry::Kind::Stick:
-        case InputScriptEntry::Kind::Release:
-            if (!input) {
-                Log::Error(entry.where, ": no input system to hold the stick");
-                return false;
-            }
-            if (entry.kind == InputScriptEntry::Kind::Stick)
-                input->InjectStick(entry.stick);
-            else
-                input->InjectStickRelease();
-            return true;
+        text.resize(got);
     }
-    return false;
+    ::close(fd);
+    if (!refusal.empty()) {
+        errors.push_back(path + ":1:1: input script refused: " + refusal);
+        return std::nullopt;
+    }
+    return Parse(text, path, errors);
 }
 
 }  // namespace tether::app

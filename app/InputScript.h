@@ -34,10 +34,15 @@ struct InputScriptEntry {
 
 class InputScript {
 public:
+    /// Largest script read, in bytes, and most entries in one script.
+    static constexpr std::size_t kMaxBytes = 1u << 20;
+    static constexpr std::size_t kMaxEntries = 20000;
+
     /// Reads a script; nothing, with every mistake in `errors` as "file:line:column: ...",
-    /// when any entry is malformed.
+    /// when any entry is malformed or there are more than kMaxEntries.
     static std::optional<InputScript> Parse(std::string_view text, const std::string& fileName,
                                             std::vector<std::string>& errors);
+    /// Reads a script file: a regular file of at most kMaxBytes (not a folder, FIFO or device).
     static std::optional<InputScript> Load(const std::string& path,
                                            std::vector<std::string>& errors);
 
@@ -48,6 +53,10 @@ public:
     /// Entries that could not be applied (a click on nothing, no input system).
     int failures() const { return _failures; }
     bool finished() const { return _next >= _entries.size(); }
+    /// The entries not handed over yet, in frame order.
+    std::vector<InputScriptEntry> unplayed() const {
+        return {_entries.begin() + static_cast<std::ptrdiff_t>(_next), _entries.end()};
+    }
 
     /// The object a click names: by path when it starts with '/', else the one object of
     /// that name; null (with the reason in `why`) otherwise.

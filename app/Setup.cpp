@@ -20,6 +20,8 @@
 #include "engine/audio/AudioRecorder.h"
 #include "engine/core/Log.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "app/StartChecks.h"
+#include "engine/data/ContentValidator.h"
 #include "engine/data/ProjectFile.h"
 
 #include <algorithm>
@@ -34,9 +36,22 @@ bool SetupHost(Host& host) {
     ProjectSettings project;
     // [data] read content/project.yaml into `project` here.
     {
+        // The same refusals as --validate, with the same messages: content the game cannot
+        // start or play with stops it here, not in a scene that never comes.
+        RegisterStartChecks();
         data::DirectoryContent content(host.contentDir);
         data::DataErrors errors;
+        if (auto missing = data::MissingProjectFile(content)) {
+            Log::Error(missing->ToString());
+            return false;
+        }
         if (!data::LoadProjectSettings(content, project, errors)) {
+            for (auto& e : errors) Log::Error(e.ToString());
+            return false;
+        }
+        if (host.options.sandbox.empty())
+            errors = data::CheckStartable(content, project, host.options.scene);
+        if (!errors.empty()) {
             for (auto& e : errors) Log::Error(e.ToString());
             return false;
         }
@@ -140,6 +155,8 @@ nlohmann::json HostReport(Host& host) {
             r["levelType"] = gm->CurLevelType() == game::LevelType::Tutorial ? "Tutorial" : "Main";
             r["displayLevel"] = gm->CurDisplayLevel();
         }
+        r["levelError"] = gm && !gm->LevelError().empty() ? nlohmann::json(gm->LevelError())
+                                                          : nlohmann::json();
         game::UIManager* ui = game::UIManager::Instance();
         auto state = ui ? ui->CurrentState() : std::nullopt;
         r["screenState"] = state ? nlohmann::json(game::UIStateName(*state)) : nlohmann::json();
@@ -176,12 +193,27 @@ int RunHeadless(Host& host) {
         engine.Frame(host.options.dt);
     }
     // [game] an entry that could not be played fails the run: its checks would mean nothing
+    int code = 0;
     if (script && script->failures() > 0) {
         Log::Error("input script: ", script->failures(), " entries could not be played");
-        return 3;
+        code = 3;
+    }
+    if (script && !script->finished()) {
+        const auto& left = script->unplayed();
+        for (std::size_t i = 0; i < left.size() && i < 5; ++i)
+            Log::Error(left[i].where, ": entry for frame ", left[i].frame,
+                       " comes after the last frame of the run (", engine.time().frameCount,
+                       ") and was never played");
+        Log::Error("input script: ", left.size(), " entries were never played");
+        code = 3;
+    }
+    // A level that could not be built is a failed run, even when the script went through.
+    if (game::GameManager* gm = game::GameManager::Instance(); gm && gm->RefusedLevels() > 0) {
+        Log::Error("the run met ", gm->RefusedLevels(), " level(s) that could not be built");
+        if (code == 0) code = 4;
     }
     // [game] end
-    return 0;
+    return code;
 }
 
 }  // namespace tether::app

@@ -1,6 +1,7 @@
 // The content check run by CI and designers: errors go to stderr as "file:line:column: ...".
 #include "app/Validate.h"
 
+#include "app/StartChecks.h"
 #include "engine/data/ContentValidator.h"
 
 #include <filesystem>
@@ -14,6 +15,7 @@ int RunValidate(const std::string& dir) {
         std::cerr << "--validate: no content folder \"" << dir << "\"\n";
         return 1;
     }
+    RegisterStartChecks();
     data::DirectoryContent content(dir);
     const data::DataErrors errors = data::ValidateContent(content);
     for (auto& e : errors) std::cerr << dir << "/" << e.ToString() << "\n";

@@ -39,6 +39,9 @@ public:
     /// Creates a template's objects at a pose, under `parent` or at the root; null on failure.
     virtual GameObject* Instantiate(const std::string& templatePath, const Vec3& position,
                                     const Quat& rotation, Transform* parent) = 0;
+    /// Why the last refused load was refused, one "file:line:column: ..." per line; empty
+    /// when the loader cannot say.
+    virtual std::string LastError() const { return {}; }
 };
 
 class Engine {

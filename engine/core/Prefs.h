@@ -1,22 +1,32 @@
-// Persisted integer preferences by key. The file is replaced atomically on every write
-// (temporary file, flush, rename); a missing or damaged file reads as defaults, and a
-// damaged one is kept beside it with one warning in the log.
+// Persisted integer preferences by key. Every save writes the whole state to a fresh
+// temporary file, syncs it and its folder and renames it over the old file, so a kill at
+// any moment leaves either the earlier or the later state. Loading is per key: a bad line or
+// value loses only its own key, and a damaged file is kept under a timestamped name.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tether {
 
 class Prefs {
 public:
+    using Values = std::map<std::string, int, std::less<>>;
+
+    /// Largest preferences file read; anything bigger is damage, not preferences.
+    static constexpr std::size_t kMaxFileBytes = 64 * 1024;
+    /// Damaged files kept beside the preferences; the oldest go first.
+    static constexpr int kMaxDamagedCopies = 5;
+
     /// Preferences stored in `directory`/prefs.txt; the directory is created when missing.
     explicit Prefs(std::filesystem::path directory);
 
     int GetInt(std::string_view key, int defaultValue = 0) const;
-    /// Stores the value and writes the file.
+    /// Stores the value and writes the file (once, at the end of an open Batch).
     void SetInt(std::string_view key, int value);
     bool HasKey(std::string_view key) const;
     void DeleteKey(std::string_view key);
@@ -24,19 +34,45 @@ public:
     /// Re-reads the file (another store wrote it).
     void Reload();
 
+    /// Changes made while a Batch lives are written together in one save when the last
+    /// open Batch ends: they reach the file all at once or not at all.
+    class Batch {
+    public:
+        explicit Batch(Prefs& prefs);
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+    private:
+        Prefs& _prefs;
+    };
+
     const std::filesystem::path& file() const { return _file; }
     const std::filesystem::path& directory() const { return _directory; }
     /// Where the last damaged file was kept, if one was found.
     const std::filesystem::path& damagedCopy() const { return _damagedCopy; }
 
+    /// What a file's text holds: the keys read, and one line per problem found ("line 3:
+    /// ..."). A problem costs only the key of its line.
+    struct Parsed {
+        Values values;
+        std::vector<std::string> problems;
+    };
+    static Parsed Parse(std::string_view text);
+    /// The file's text for `values`.
+    static std::string Format(const Values& values);
+
 private:
     void Load();
-    void Save() const;
+    void Save();
+    void KeepDamaged(bool moveAway);
 
     std::filesystem::path _directory;
     std::filesystem::path _file;
     std::filesystem::path _damagedCopy;
-    std::map<std::string, int, std::less<>> _values;
+    Values _values;
+    int _batchDepth = 0;
+    bool _dirty = false;
 };
 
 }  // namespace tether

@@ -40,6 +40,20 @@ std::optional<std::string> DirectoryContent::Read(const std::string& path) const
     return out.str();
 }
 
+std::string DirectoryContent::WhyUnreadable(const std::string& path) const {
+    auto full = Inside(path);
+    if (!full) return "it lies outside the content folder";
+    std::error_code ec;
+    auto status = fs::status(*full, ec);
+    if (ec || !fs::exists(status)) return "there is no such file";
+    if (!fs::is_regular_file(status)) return "it is not a regular file";
+    auto size = fs::file_size(*full, ec);
+    if (!ec && size > kMaxFileBytes)
+        return "it is " + std::to_string(size) + " bytes, more than the " +
+               std::to_string(kMaxFileBytes) + " a content file may hold";
+    return "it cannot be opened";
+}
+
 bool DirectoryContent::Exists(const std::string& path) const {
     auto full = Inside(path);
     std::error_code ec;

@@ -17,6 +17,12 @@ public:
     virtual bool Exists(const std::string& path) const = 0;
     /// Every file under the root, relative and sorted.
     virtual std::vector<std::string> List() const = 0;
+    /// Why Read gives nothing for `path`: "there is no such file", "it is 209715200 bytes,
+    /// more than ...".
+    virtual std::string WhyUnreadable(const std::string& path) const {
+        (void)path;
+        return "there is no such file";
+    }
 };
 
 /// Content in a folder; files that resolve outside the folder (links) are not followed.
@@ -26,6 +32,7 @@ public:
     std::optional<std::string> Read(const std::string& path) const override;
     bool Exists(const std::string& path) const override;
     std::vector<std::string> List() const override;
+    std::string WhyUnreadable(const std::string& path) const override;
     const std::string& root() const { return _root; }
 
 private:

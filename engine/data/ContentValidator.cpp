@@ -15,6 +15,11 @@ std::map<std::string, ContentCheck>& Checks() {
     return checks;
 }
 
+std::map<std::string, ContentRule>& Rules() {
+    static std::map<std::string, ContentRule> rules;
+    return rules;
+}
+
 std::string TopFolder(const std::string& path) {
     auto slash = path.find('/');
     return slash == std::string::npos ? std::string() : path.substr(0, slash);
@@ -24,6 +29,32 @@ bool IsYaml(const std::string& path) {
     return path.ends_with(".yaml") || path.ends_with(".yml");
 }
 }  // namespace
+
+void RegisterContentRule(const std::string& name, ContentRule rule) {
+    Rules()[name] = std::move(rule);
+}
+
+std::optional<DataError> MissingProjectFile(const ContentSource& content) {
+    if (content.Exists("project.yaml")) return std::nullopt;
+    return DataError{"project.yaml", 1, 1,
+                     "missing: the content folder needs project.yaml, which names the layers, "
+                     "tags and physics settings every other file uses (" +
+                         content.WhyUnreadable("project.yaml") + ")"};
+}
+
+DataErrors CheckStartable(const ContentSource& content, const ProjectSettings& project,
+                          const std::string& startScene) {
+    DataErrors errors;
+    const std::string path = "scenes/" + startScene + ".yaml";
+    if (!content.Exists(path)) {
+        errors.push_back({path, 1, 1,
+                          "missing: the game starts with the scene \"" + startScene + "\" (" +
+                              content.WhyUnreadable(path) + ")"});
+        return errors;
+    }
+    for (auto& [name, rule] : Rules()) rule(content, project, startScene, errors);
+    return errors;
+}
 
 void RegisterContentCheck(const std::string& folder, ContentCheck check) {
     Checks()[folder] = std::move(check);
@@ -52,8 +83,7 @@ void ValidateContentFile(const ContentSource& content, const std::string& path,
                          const ProjectSettings& project, DataErrors& errors) {
     auto text = content.Read(path);
     if (!text) {
-        errors.push_back(
-            {path, 1, 1, "cannot read the file (missing, too large, or outside content/)"});
+        errors.push_back({path, 1, 1, "cannot read the file: " + content.WhyUnreadable(path)});
         return;
     }
     Diagnostics diag(errors);
@@ -98,14 +128,16 @@ void ValidateContentFile(const ContentSource& content, const std::string& path,
     }
 }
 
-DataErrors ValidateContent(const ContentSource& content) {
+DataErrors ValidateContent(const ContentSource& content, const std::string& startScene) {
     DataErrors all;
+    if (auto missing = MissingProjectFile(content)) return {*missing};
     ProjectSettings project;
     LoadProjectSettings(content, project, all);
     for (const std::string& path : content.List()) {
         if (path == "project.yaml") continue;
         ValidateContentFile(content, path, project, all);
     }
+    for (auto& e : CheckStartable(content, project, startScene)) all.push_back(std::move(e));
     // A template refused in one file is reported by each file that uses it: keep one of each.
     DataErrors unique;
     std::set<std::string> seen;

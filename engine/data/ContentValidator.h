@@ -13,6 +13,7 @@
 #include "engine/data/DataError.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -28,10 +29,27 @@ using ContentCheck = std::function<void(const std::string& path, std::string_vie
                                         const ProjectSettings& project, DataErrors& errors)>;
 void RegisterContentCheck(const std::string& folder, ContentCheck check);
 
+/// A check over the content as a whole, from the scene the game starts with (what it
+/// loads, what must be in it); added by the layer that knows what the game needs.
+using ContentRule = std::function<void(const ContentSource& content, const ProjectSettings& project,
+                                       const std::string& startScene, DataErrors& errors)>;
+void RegisterContentRule(const std::string& name, ContentRule rule);
+
+/// The one error for content without project.yaml, or nothing when it is there: without
+/// it every layer and tag name would be refused, so nothing else is worth checking.
+std::optional<DataError> MissingProjectFile(const ContentSource& content);
+
+/// What the game needs to start and play: the start scene (content/scenes/<startScene>.yaml)
+/// and every registered rule. The game refuses to start on these errors, and the validator
+/// reports the same ones.
+DataErrors CheckStartable(const ContentSource& content, const ProjectSettings& project,
+                          const std::string& startScene);
+
 /// Checks one file as its kind asks.
 void ValidateContentFile(const ContentSource& content, const std::string& path,
                          const ProjectSettings& project, DataErrors& errors);
-/// Checks every file; the errors of all of them, each once.
-DataErrors ValidateContent(const ContentSource& content);
+/// Checks every file, then what the game needs to start from `startScene`; the errors of
+/// all of them, each once.
+DataErrors ValidateContent(const ContentSource& content, const std::string& startScene = "entry");
 
 }  // namespace tether::data

@@ -45,7 +45,11 @@ bool LevelLoader::LoadSceneFile(const std::string& path) {
     }
     auto text = _content->Read(*check.path);
     if (!text) {
-        Refuse({{*check.path, 1, 1, "no scene file \"" + *check.path + "\" under content/"}});
+        Refuse({{*check.path, 1, 1,
+                 _content->Exists(*check.path)
+                     ? "scene file \"" + *check.path + "\" cannot be read: " +
+                           _content->WhyUnreadable(*check.path)
+                     : "no scene file \"" + *check.path + "\" under content/"}});
         return false;
     }
     return Replace(*text, *check.path);

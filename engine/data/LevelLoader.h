@@ -27,6 +27,8 @@ public:
     GameObject* Instantiate(const std::string& templatePath, const Vec3& position,
                             const Quat& rotation, Transform* parent) override;
 
+    std::string LastError() const override { return FormatErrors(_errors); }
+
     /// Replaces the scene now with content/scenes/<name>.yaml; never from inside a component.
     bool LoadSceneNow(const std::string& name);
     /// Replaces the scene now with a scene file given by its content path ("sandbox/x.yaml").

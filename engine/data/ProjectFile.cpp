@@ -3,6 +3,7 @@
 #include "engine/data/NearestName.h"
 #include "engine/data/YamlRead.h"
 
+#include <cmath>
 #include <set>
 
 namespace tether::data {
@@ -17,11 +18,16 @@ bool ReadUnguarded(std::string_view text, const std::string& file, ProjectSettin
     auto entries = ReadMap(*doc, f, At(*doc, f, {f, 1, 1}), diag, "project settings");
     if (!entries) return false;
     ProjectSettings p = out;
-    auto number = [&](const MapEntry& e, float& slot, bool positive) {
+    // A time setting in seconds, inside the range the frame loop can run with.
+    auto seconds = [&](const MapEntry& e, float& slot, double min, double max) {
         auto n = ParseNumber(e.value);
-        if (!n || (positive && *n <= 0) || *n > 1e6) {
-            diag.Error(e.valueWhere, std::string("expected a ") + (positive ? "positive " : "") +
-                                         "number, found " + KindName(e.value));
+        if (!n) {
+            diag.Error(e.valueWhere, "expected " + e.key + " in seconds, found " + KindName(e.value));
+            return;
+        }
+        if (!(*n >= min && *n <= max)) {
+            diag.Error(e.valueWhere, e.key + " is " + FormatNumber(*n) + " s; it must be from " +
+                                         FormatNumber(min) + " to " + FormatNumber(max) + " s");
             return;
         }
         slot = static_cast<float>(*n);
@@ -105,15 +111,25 @@ bool ReadUnguarded(std::string_view text, const std::string& file, ProjectSettin
                 if (ok) p.SetLayersCollide(layers[0], layers[1], false);
             }
         } else if (e.key == "fixedDeltaTime") {
-            number(e, p.fixedDeltaTime, true);
+            seconds(e, p.fixedDeltaTime, kMinFixedDeltaTime, kMaxFixedDeltaTime);
         } else if (e.key == "maximumDeltaTime") {
-            number(e, p.maximumDeltaTime, true);
+            seconds(e, p.maximumDeltaTime, kMinFixedDeltaTime, kMaxMaximumDeltaTime);
         } else if (e.key == "gravity") {
             auto g = ParseFloats(e.value, 3, 3);
-            if (!g)
-                diag.Error(e.valueWhere, "expected gravity [x, y, z], found " + KindName(e.value));
-            else
-                p.gravity = Vec3((*g)[0], (*g)[1], (*g)[2]);
+            if (!g) {
+                diag.Error(e.valueWhere,
+                           "expected gravity [x, y, z]: " + FloatsProblem(e.value, 3, 3, "gravity"));
+                continue;
+            }
+            bool inside = true;
+            for (int i = 0; i < 3 && inside; ++i)
+                if (std::abs((*g)[i]) > kMaxGravity) {
+                    diag.Error(e.valueWhere, "gravity[" + std::to_string(i) + "] is " +
+                                                 FormatNumber((*g)[i]) + " m/s²; it must be within " +
+                                                 FormatNumber(kMaxGravity));
+                    inside = false;
+                }
+            if (inside) p.gravity = Vec3((*g)[0], (*g)[1], (*g)[2]);
         } else if (e.key == "queriesHitTriggers") {
             auto b = ParseBool(e.value);
             if (!b)

@@ -127,7 +127,11 @@ std::shared_ptr<const ObjectDesc> TreeReader::ReadTemplate(const std::string& pa
     }
     auto text = _content.Read(path);
     if (!text) {
-        _diag.Error(where, "no template file \"" + path + "\" under content/");
+        if (!_content.Exists(path))
+            _diag.Error(where, "no template file \"" + path + "\" under content/");
+        else
+            _diag.Error(where, "template file \"" + path + "\" cannot be read: " +
+                                   _content.WhyUnreadable(path));
         return nullptr;
     }
     std::size_t before = _diag.count();
@@ -253,28 +257,56 @@ bool TreeReader::ReadObjectKey(ObjectDesc& o, const MapEntry& e) {
     } else if (e.key == "position") {
         auto f = ParseFloats(v, 3, 3);
         if (!f) {
-            _diag.Error(e.valueWhere, "expected a position [x, y, z], found " + KindName(v));
+            _diag.Error(e.valueWhere, "expected a position [x, y, z]: " +
+                                          FloatsProblem(v, 3, 3, "position"));
             return false;
         }
+        for (int i = 0; i < 3; ++i)
+            if (std::abs((*f)[i]) > kMaxCoordinate) {
+                _diag.Error(e.valueWhere, "position[" + std::to_string(i) + "] is " +
+                                              FormatNumber((*f)[i]) + ": a position lies within " +
+                                              FormatNumber(kMaxCoordinate) + " of the origin");
+                return false;
+            }
         o.position = Vec3((*f)[0], (*f)[1], (*f)[2]);
     } else if (e.key == "rotation") {
         auto f = ParseFloats(v, 3, 3);
         if (!f) {
-            _diag.Error(e.valueWhere,
-                        "expected Euler angles in degrees [x, y, z], found " + KindName(v));
+            _diag.Error(e.valueWhere, "expected Euler angles in degrees [x, y, z]: " +
+                                          FloatsProblem(v, 3, 3, "rotation"));
             return false;
         }
+        for (int i = 0; i < 3; ++i)
+            if (std::abs((*f)[i]) > 1.0e6f) {
+                _diag.Error(e.valueWhere, "rotation[" + std::to_string(i) + "] is " +
+                                              FormatNumber((*f)[i]) +
+                                              " degrees; write an angle within one turn");
+                return false;
+            }
         o.rotation = math::FromEulerDegrees(Vec3((*f)[0], (*f)[1], (*f)[2]));
     } else if (e.key == "scale") {
-        if (auto n = ParseNumber(v); n && std::abs(*n) < 3.0e38) {
-            o.scale = Vec3(static_cast<float>(*n));
+        Vec3 scale;
+        if (auto n = ParseNumber(v)) {
+            scale = Vec3(static_cast<float>(std::clamp(*n, -3.0e38, 3.0e38)));
         } else if (auto f = ParseFloats(v, 3, 3)) {
-            o.scale = Vec3((*f)[0], (*f)[1], (*f)[2]);
+            scale = Vec3((*f)[0], (*f)[1], (*f)[2]);
         } else {
             _diag.Error(e.valueWhere,
-                        "expected a scale [x, y, z] or one number, found " + KindName(v));
+                        "expected a scale [x, y, z] or one number: " +
+                            (v.IsScalar() ? "scale is not a number: " + KindName(v)
+                                          : FloatsProblem(v, 3, 3, "scale")));
             return false;
         }
+        // Zero or negative scales make bodies that nothing can hit and colliders that fail.
+        for (int i = 0; i < 3; ++i)
+            if (!(scale[i] >= kMinScale && scale[i] <= kMaxScale)) {
+                _diag.Error(e.valueWhere,
+                            (v.IsScalar() ? std::string("scale") : "scale[" + std::to_string(i) + "]") +
+                                " is " + FormatNumber(scale[i]) + ": a scale is from " +
+                                FormatNumber(kMinScale) + " to " + FormatNumber(kMaxScale));
+                return false;
+            }
+        o.scale = scale;
     }
     return true;
 }

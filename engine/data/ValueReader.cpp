@@ -149,7 +149,8 @@ std::optional<std::any> ValueReader::ReadPlain(const TypeDesc& type, const YAML:
         std::size_t n = t == typeid(Vec2) ? 2 : t == typeid(Vec3) ? 3 : 4;
         auto f = ParseFloats(node, n, n);
         if (!f) {
-            Expected(where, "a list of " + std::to_string(n) + " numbers", node);
+            _diag.Error(where, "expected a list of " + std::to_string(n) +
+                                   " numbers: " + FloatsProblem(node, n, n, ""));
             return std::nullopt;
         }
         if (n == 2) return std::any(Vec2((*f)[0], (*f)[1]));

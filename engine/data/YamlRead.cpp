@@ -1,10 +1,116 @@
 #include "engine/data/YamlRead.h"
 
+#include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <set>
 
 namespace tether::data {
+namespace {
+// Lists and maps nested past the limit, found before the YAML reader recurses into them:
+// flow brackets outside quotes and comments, and block levels by indentation.
+bool CheckDepth(std::string_view text, const std::string* file, Diagnostics& diag) {
+    int line = 1, column = 0, flow = 0;
+    std::vector<int> indents;  // block levels open at the current line
+    char quote = 0;
+    bool comment = false, lineStart = true;
+    int indent = 0;
+    auto fail = [&](int depth) {
+        diag.Error({file, line, column},
+                   "lists and maps nested " + std::to_string(depth) + " deep here; the limit is " +
+                       std::to_string(kMaxYamlDepth));
+        return false;
+    };
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        ++column;
+        if (c == '\n') {
+            ++line;
+            column = 0;
+            comment = false;
+            lineStart = true;
+            indent = 0;
+            if (quote == '\'') quote = 0;  // single-quoted scalars rarely span lines here
+            continue;
+        }
+        if (comment) continue;
+        if (quote) {
+            if (c == '\\' && quote == '"')
+                ++i, ++column;
+            else if (c == quote)
+                quote = 0;
+            continue;
+        }
+        if (lineStart) {
+            if (c == ' ') {
+                ++indent;
+                continue;
+            }
+            lineStart = false;
+            if (c != '#' && flow == 0) {
+                while (!indents.empty() && indents.back() >= indent) indents.pop_back();
+                indents.push_back(indent);
+                if (static_cast<int>(indents.size()) > kMaxYamlDepth)
+                    return fail(static_cast<int>(indents.size()));
+            }
+        }
+        if (c == '#' && (i == 0 || text[i - 1] == ' ' || text[i - 1] == '\t')) {
+            comment = true;
+        } else if ((c == '"' || c == '\'') &&
+                   (i == 0 || std::string_view(" \t:[{,-").find(text[i - 1]) !=
+                                  std::string_view::npos)) {
+            quote = c;
+        } else if (c == '[' || c == '{') {
+            if (static_cast<int>(indents.size()) + ++flow > kMaxYamlDepth)
+                return fail(static_cast<int>(indents.size()) + flow);
+        } else if ((c == ']' || c == '}') && flow > 0) {
+            --flow;
+        } else if (c == '-' && flow == 0 && i + 1 < text.size() && text[i + 1] == ' ') {
+            // "- - - x": each dash opens a level inside the line.
+            indents.push_back(indent + column);
+            if (static_cast<int>(indents.size()) > kMaxYamlDepth)
+                return fail(static_cast<int>(indents.size()));
+        }
+    }
+    return true;
+}
+
+// Where a second document begins: a "---" after content, or content after a "..." end
+// marker (markers count only at the start of a line, as YAML has it). Found in the text,
+// because the YAML reader's own loop over documents can spin forever on broken input.
+std::optional<Where> SecondDocument(std::string_view text, const std::string* file) {
+    bool content = false, ended = false;
+    int line = 0;
+    auto marker = [](std::string_view l, std::string_view m) {
+        return l.starts_with(m) && (l.size() == m.size() || l[m.size()] == ' ' ||
+                                    l[m.size()] == '\t' || l[m.size()] == '\r');
+    };
+    for (std::size_t pos = 0; pos < text.size();) {
+        std::size_t nl = text.find('\n', pos);
+        std::string_view l = text.substr(pos, nl == std::string_view::npos ? nl : nl - pos);
+        pos = nl == std::string_view::npos ? text.size() : nl + 1;
+        ++line;
+        if (marker(l, "---")) {
+            if (content || ended) return Where{file, line, 1};
+            std::size_t rest = l.find_first_not_of(" \t\r", 3);
+            if (rest != std::string_view::npos && l[rest] != '#') content = true;
+            continue;
+        }
+        if (marker(l, "...")) {
+            ended = ended || content;
+            content = false;
+            continue;
+        }
+        std::size_t first = l.find_first_not_of(" \t\r");
+        if (first == std::string_view::npos || l[first] == '#' || (first == 0 && l[0] == '%'))
+            continue;
+        if (ended) return Where{file, line, 1};
+        content = true;
+    }
+    return std::nullopt;
+}
+}  // namespace
 
 void Diagnostics::Error(const Where& where, std::string message) {
     _failed = true;
@@ -53,8 +159,17 @@ std::optional<YAML::Node> ParseYaml(std::string_view text, const std::string* fi
         diag.Error({file, 1, 1}, "the file holds a NUL byte: not a text file");
         return std::nullopt;
     }
+    if (!CheckDepth(text, file, diag)) return std::nullopt;
     try {
+        if (auto second = SecondDocument(text, file)) {
+            diag.Error(*second, "a second YAML document starts here; a file holds one document");
+            return std::nullopt;
+        }
         return YAML::Load(std::string(text));
+    } catch (const YAML::DeepRecursion& e) {
+        Where w{file, e.mark.line >= 0 ? e.mark.line + 1 : 1,
+                e.mark.column >= 0 ? e.mark.column + 1 : 1};
+        diag.Error(w, "lists and maps nested too deeply for the YAML reader");
     } catch (const YAML::Exception& e) {
         Where w{file, e.mark.line >= 0 ? e.mark.line + 1 : 1,
                 e.mark.column >= 0 ? e.mark.column + 1 : 1};
@@ -127,6 +242,48 @@ std::optional<bool> ParseBool(const YAML::Node& node) {
     if (s == "true") return true;
     if (s == "false") return false;
     return std::nullopt;
+}
+
+std::string FormatNumber(double v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", v);
+    return buf;
+}
+
+std::string FloatsProblem(const YAML::Node& node, std::size_t minCount, std::size_t maxCount,
+                          std::string_view label) {
+    const std::string name = label.empty() ? std::string("the list") : std::string(label);
+    if (!node.IsSequence())
+        return name + " is a list of numbers, found " + KindName(node);
+    auto count = [](std::size_t n) {
+        return std::to_string(n) + (n == 1 ? " number" : " numbers");
+    };
+    if (node.size() < minCount || node.size() > maxCount)
+        return name + " has " + count(node.size()) + ", expected " +
+               (minCount == maxCount ? std::to_string(minCount)
+                                     : std::to_string(minCount) + " to " + std::to_string(maxCount));
+    std::size_t i = 0;
+    for (const auto& item : node) {
+        const std::string element = label.empty() ? "item " + std::to_string(i++)
+                                                  : name + "[" + std::to_string(i++) + "]";
+        if (!item.IsScalar()) return element + " is " + KindName(item) + ", not a number";
+        std::string_view s = item.Scalar();
+        std::string lower;
+        for (char c : s) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (lower == ".nan" || lower == "nan") return element + " is NaN";
+        if (lower.find("inf") != std::string::npos) return element + " is infinite";
+        auto v = ParseNumber(item);
+        if (!v) {
+            double parsed = 0;
+            std::string_view t = s.starts_with('+') ? s.substr(1) : s;
+            auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), parsed);
+            if (ec == std::errc::result_out_of_range || (ec == std::errc() && !std::isfinite(parsed)))
+                return element + " is too large";
+            return element + " is not a number: " + KindName(item);
+        }
+        if (std::abs(*v) > 3.0e38) return element + " is too large";
+    }
+    return {};
 }
 
 std::optional<std::vector<float>> ParseFloats(const YAML::Node& node, std::size_t minCount,

@@ -5,6 +5,7 @@
 #include "engine/data/DataError.h"
 #include "engine/data/LoadLimits.h"
 
+#include <yaml-cpp/depthguard.h>
 #include <yaml-cpp/yaml.h>
 
 #include <optional>
@@ -37,7 +38,8 @@ private:
 
 Where At(const YAML::Node& node, const std::string* file, const Where& fallback = {});
 
-/// Parses one YAML document; nothing (with an error) when the text is not YAML.
+/// Parses one YAML document; nothing (with an error) when the text is not YAML, holds a
+/// second document, or nests lists and maps deeper than kMaxYamlDepth.
 std::optional<YAML::Node> ParseYaml(std::string_view text, const std::string* file,
                                     Diagnostics& diag);
 
@@ -60,5 +62,11 @@ std::optional<bool> ParseBool(const YAML::Node& node);
 /// A list of exactly `n` numbers (any of `counts` when given).
 std::optional<std::vector<float>> ParseFloats(const YAML::Node& node, std::size_t minCount,
                                               std::size_t maxCount);
+/// A number as a message shows it: "0", "-3e+38", "0.001".
+std::string FormatNumber(double v);
+/// Why ParseFloats refuses `node`, naming the element: "position[1] is NaN",
+/// "position has 2 numbers, expected 3"; empty when it does not.
+std::string FloatsProblem(const YAML::Node& node, std::size_t minCount, std::size_t maxCount,
+                          std::string_view label);
 
 }  // namespace tether::data

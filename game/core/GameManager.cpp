@@ -12,6 +12,7 @@
 #include "game/ui/UIManager.h"
 
 #include <limits>
+#include <optional>
 #include <string>
 
 namespace tether::game {
@@ -34,8 +35,10 @@ TETHER_COMPONENT(GameManager, Component) {
     TETHER_FIELD(_listTutorials);
     TETHER_FIELD(_listLevels);
     TETHER_FIELD(_coinsAddByLvl);
+    TETHER_FIELD(_levelErrorScreen);
     TETHER_OP(Init);
     TETHER_OP(ResetProgress);
+    TETHER_OP(SkipLevel);
     TETHER_OP(OnLevelStarted);
     TETHER_OP(OnLevelFinished);
     TETHER_OP(PlayHaptic);
@@ -96,6 +99,8 @@ void GameManager::Init() {
     }
     _curLevel.Reset();
     _curLevelObject.Reset();
+    _levelError.clear();
+    if (UILevelError* screen = _levelErrorScreen.Get()) screen->Hide();
 
     const int n = LevelNum();
     const int t = static_cast<int>(_listTutorials.size());
@@ -111,19 +116,42 @@ void GameManager::Init() {
     }
 
     if (UIManager* ui = UIManager::Instance()) ui->ChangeState(UIState::Start);
+    // Over the start screen, so a level that is not there cannot be started.
+    if (!_levelError.empty())
+        if (UILevelError* screen = _levelErrorScreen.Get()) screen->ShowError(_levelError);
 }
 
 void GameManager::CreateLevel(const TemplateRef& level) {
     SceneLoader* loader = engine().loader();
-    if (!loader) {
-        Log::Error("GameManager: no scene loader to create ", level.path);
+    GameObject* root =
+        loader ? loader->Instantiate(level.path, Vec3(0.0f), Quat(1, 0, 0, 0), nullptr) : nullptr;
+    if (!root) {
+        // The loader has logged each error; the screen shows the first few.
+        std::string why = loader ? loader->LastError() : std::string();
+        std::string shown;
+        int lines = 0;
+        for (std::size_t at = 0; at < why.size() && lines < 3; ++lines) {
+            std::size_t nl = why.find('\n', at);
+            shown += why.substr(at, nl == std::string::npos ? nl : nl - at + 1);
+            at = nl == std::string::npos ? why.size() : nl + 1;
+        }
+        while (!shown.empty() && shown.back() == '\n') shown.pop_back();
+        if (shown.empty()) shown = level.path + ":1:1: the level cannot be created";
+        _levelError = shown;
+        ++_refusedLevels;
+        Log::Error("GameManager: level ", level.path,
+                   " cannot be built; showing the error screen (retry, or go on to the next "
+                   "level)");
         return;
     }
-    GameObject* root = loader->Instantiate(level.path, Vec3(0.0f), Quat(1, 0, 0, 0), nullptr);
-    if (!root) return;  // the loader has said why
     _curLevelObject = Ref<GameObject>(root);
     _curLevel = Ref<Level>(root->GetComponent<Level>());
     if (!_curLevel) Log::Error("GameManager: level ", level.path, " has no Level at its root");
+}
+
+void GameManager::SkipLevel() {
+    SetLevelNum(SaturatingAdd(LevelNum(), 1));
+    Init();
 }
 
 void GameManager::ResetProgress() {
@@ -137,8 +165,13 @@ void GameManager::OnLevelStarted() {
 
 void GameManager::OnLevelFinished(bool success) {
     if (success) {
-        SetLevelNum(SaturatingAdd(LevelNum(), 1));
-        SetCoins(SaturatingAdd(Coins(), _coinsAddByLvl));
+        {
+            // The level and the coins of a win reach the file in one save, or neither does.
+            std::optional<Prefs::Batch> save;
+            if (Prefs* p = prefs()) save.emplace(*p);
+            SetLevelNum(SaturatingAdd(LevelNum(), 1));
+            SetCoins(SaturatingAdd(Coins(), _coinsAddByLvl));
+        }
         if (UIManager* ui = UIManager::Instance()) ui->ChangeState(UIState::Finish);
     } else {
         if (UIManager* ui = UIManager::Instance()) ui->ChangeState(UIState::Lose);

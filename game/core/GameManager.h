@@ -9,7 +9,9 @@
 #include "game/core/HapticKind.h"
 #include "game/core/Level.h"
 #include "game/core/LevelType.h"
+#include "game/ui/UILevelError.h"
 
+#include <string>
 #include <vector>
 
 namespace tether {
@@ -48,16 +50,26 @@ public:
     void Init();
     /// Back to the first level; coins and the haptics switch stay.
     void ResetProgress();
+    /// Goes past a level that cannot be built: the level number advances without a win
+    /// (no coins, no analytics event) and the next level is created.
+    void SkipLevel();
     void OnLevelStarted();
     void OnLevelFinished(bool success);
     /// Plays one haptic of `kind` when the switch is on.
     void PlayHaptic(HapticKind kind);
+
+    /// Why the current level could not be built ("file:line:column: ..."), or empty.
+    const std::string& LevelError() const { return _levelError; }
+    /// Levels refused during this game manager's life.
+    int RefusedLevels() const { return _refusedLevels; }
 
     TETHER_BINDING(GameManager);
 
     std::vector<TemplateRef> _listTutorials;
     std::vector<TemplateRef> _listLevels;
     int _coinsAddByLvl = 0;
+    /// The screen that names a level file that cannot be built; level data.
+    Ref<UILevelError> _levelErrorScreen;
 
 protected:
     void Awake() override;
@@ -72,6 +84,8 @@ private:
     Ref<GameObject> _curLevelObject;
     LevelType _curLevelType = LevelType::Tutorial;
     int _curDisplayLevel = 0;
+    std::string _levelError;
+    int _refusedLevels = 0;
 };
 
 }  // namespace tether::game

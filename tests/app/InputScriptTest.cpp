@@ -6,6 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
 namespace tether::app {
 namespace {
 
@@ -69,6 +75,53 @@ TEST(InputScriptTest, AnEmptyScriptPlaysNothingAndAMissingFileIsAnError) {
     EXPECT_TRUE(empty->finished());
     EXPECT_FALSE(InputScript::Load("/nonexistent/script.yaml", errors));
     ASSERT_EQ(errors.size(), 1u);
+}
+
+// Only a regular script file of bounded size is read; anything else is refused with its
+// place, never followed (a FIFO would hang, /dev/zero would never end).
+TEST(InputScriptTest, OnlyARegularFileWithinTheLimitsIsRead) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("tether_script_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    ASSERT_EQ(::mkfifo((dir / "fifo.yaml").c_str(), 0600), 0);
+    std::ofstream(dir / "big.yaml") << "# " << std::string(InputScript::kMaxBytes, 'x') << "\n";
+    {
+        std::ofstream many(dir / "many.yaml");
+        for (std::size_t i = 0; i <= InputScript::kMaxEntries; ++i)
+            many << "- {frame: " << i + 1 << ", release: true}\n";
+    }
+    std::ofstream(dir / "two.yaml") << "- {frame: 1, release: true}\n---\n- {frame: 2, release: true}\n";
+    struct Case {
+        std::string path;
+        std::string message;
+    } cases[] = {
+        {dir.string(), ":1:1: input script refused: it is a folder"},
+        {(dir / "fifo.yaml").string(), ":1:1: input script refused: it is not a regular file"},
+        {"/dev/zero", "/dev/zero:1:1: input script refused: it is not a regular file"},
+        {(dir / "big.yaml").string(), ":1:1: input script refused: it is 1048579 bytes, more than"},
+        {(dir / "many.yaml").string(), "many.yaml:20001:3: more than 20000 entries"},
+        {(dir / "two.yaml").string(), "two.yaml:2:1: a second YAML document starts here"},
+        {(dir / "none.yaml").string(), "none.yaml: cannot read the input script"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        std::vector<std::string> errors;
+        EXPECT_FALSE(InputScript::Load(c.path, errors));
+        ASSERT_FALSE(errors.empty());
+        EXPECT_NE(errors.front().find(c.message), std::string::npos) << errors.front();
+    }
+    fs::remove_all(dir);
+}
+
+// Found by fuzzing: broken text after a first document once made the reader loop forever.
+TEST(InputScriptTest, BrokenTextAfterTheFirstDocumentIsRefusedAtOnce) {
+    const std::string text =
+        "- {frame:\x1f" "1}\n, {frame: 130, {tick: [0.6, -0.8]}\non}0\n  click:\xc9RetryButton\n";
+    std::vector<std::string> errors;
+    EXPECT_FALSE(InputScript::Parse(text, "s.yaml", errors));
+    ASSERT_FALSE(errors.empty());
+    EXPECT_EQ(errors.front().rfind("s.yaml:", 0), 0u) << errors.front();
 }
 
 TEST(InputScriptTest, ClickTargetsArePathsOrUniqueNames) {

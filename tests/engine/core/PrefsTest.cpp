@@ -5,7 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <functional>
+#include <set>
+#include <vector>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -66,7 +73,8 @@ TEST_F(PrefsTest, ValuesSurviveARestartOfTheStore) {
     EXPECT_FALSE(again.HasKey("Gone"));
     EXPECT_TRUE(log.Lines().empty());
     EXPECT_TRUE(again.damagedCopy().empty());
-    EXPECT_FALSE(fs::exists(again.file().string() + ".tmp")) << "the temporary was renamed";
+    for (auto& e : fs::directory_iterator(_dir / "nested"))
+        EXPECT_EQ(e.path().filename(), "prefs.txt") << "the temporary was renamed";
 }
 
 TEST_F(PrefsTest, ExtremeValuesAndOddKeysRoundTrip) {
@@ -97,19 +105,40 @@ TEST_F(PrefsTest, KeysThatWouldBreakTheFileAreRefusedAndNothingIsLost) {
     EXPECT_FALSE(again.HasKey("a"));
 }
 
-TEST_F(PrefsTest, DamagedFileReadsAsDefaultsKeepsACopyAndWarnsOnce) {
-    const std::string good = SavedFile();
+// Each bad line costs only its own key; forms a hand edit leaves behind are read as meant.
+TEST_F(PrefsTest, DamageLosesOnlyTheKeysItTouches) {
+    const std::string good = SavedFile();  // Level 7, Coins 125, HapticEnabled 0
+    constexpr int kDefault = -1;
     struct Case {
         const char* what;
         std::string text;
+        int level, coins, haptic;  // what each key reads as (kDefault: its default)
+        bool damaged;
     } cases[] = {
-        {"truncated in a value", good.substr(0, good.size() / 2)},
-        {"end line lost", good.substr(0, good.rfind("end"))},
-        {"count disagrees", good.substr(0, good.rfind("end")) + "end 9\n"},
-        {"text after the end", good + "Level=99\n"},
-        {"not a number", "tether-prefs 1\nLevel=seven\nend 1\n"},
-        {"another format", "<prefs><Level>7</Level></prefs>"},
-        {"empty", ""},
+        {"CRLF line ends", "tether-prefs 1\r\nCoins=125\r\nHapticEnabled=0\r\nLevel=7\r\nend 3\r\n",
+         7, 125, 0, false},
+        {"spaces around =", "tether-prefs 1\nCoins = 125\nHapticEnabled= 0\n  Level =7 \nend 3\n",
+         7, 125, 0, false},
+        {"a plus sign", "tether-prefs 1\nCoins=+125\nHapticEnabled=0\nLevel=7\nend 3\n", 7, 125, 0,
+         false},
+        {"no final newline", good.substr(0, good.size() - 1), 7, 125, 0, false},
+        {"coins out of range", "tether-prefs 1\nCoins=99999999999\nHapticEnabled=0\nLevel=7\nend 3\n",
+         7, kDefault, 0, true},
+        {"level not a number", "tether-prefs 1\nCoins=125\nHapticEnabled=0\nLevel=seven\nend 3\n",
+         kDefault, 125, 0, true},
+        {"two signs", "tether-prefs 1\nCoins=++125\nHapticEnabled=0\nLevel=7\nend 3\n", 7,
+         kDefault, 0, true},
+        {"line without =", "tether-prefs 1\nCoins=125\nHapticEnabled\nLevel=7\nend 3\n", 7, 125,
+         kDefault, true},
+        {"truncated in a value", good.substr(0, good.find("Level=") + 6), kDefault, 125, 0, true},
+        {"end line lost", good.substr(0, good.rfind("end")), 7, 125, 0, true},
+        {"count disagrees", good.substr(0, good.rfind("end")) + "end 9\n", 7, 125, 0, true},
+        {"text after the end", good + "Level=99\n", 7, 125, 0, true},
+        {"no header", "Coins=125\nLevel=7\n", 7, 125, kDefault, true},
+        {"NUL bytes", std::string("tether-prefs 1\nCoins=125\n\0\0\0\0\nLevel=7\nend 3\n", 40), 7,
+         125, kDefault, true},
+        {"another format", "<prefs><Level>7</Level></prefs>", kDefault, kDefault, kDefault, true},
+        {"empty", "", kDefault, kDefault, kDefault, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -119,20 +148,127 @@ TEST_F(PrefsTest, DamagedFileReadsAsDefaultsKeepsACopyAndWarnsOnce) {
 
         LogCapture log;
         Prefs prefs(_dir);
-        EXPECT_EQ(prefs.GetInt("Level", 1), 1);
-        EXPECT_EQ(prefs.GetInt("Coins", 0), 0);
-        EXPECT_EQ(log.Count(LogLevel::Warning), 1);
+        EXPECT_EQ(prefs.GetInt("Level", kDefault), c.level);
+        EXPECT_EQ(prefs.GetInt("Coins", kDefault), c.coins);
+        EXPECT_EQ(prefs.GetInt("HapticEnabled", kDefault), c.haptic);
+        EXPECT_EQ(log.Count(LogLevel::Warning), c.damaged ? 1 : 0);
+        if (!c.damaged) {
+            EXPECT_TRUE(prefs.damagedCopy().empty());
+            continue;
+        }
         ASSERT_FALSE(prefs.damagedCopy().empty());
         EXPECT_EQ(Read(prefs.damagedCopy()), c.text);
 
-        // The next write replaces the damaged file with a sound one; the copy stays.
-        prefs.SetInt("Level", 2);
+        // The sound keys were written back at once: the next start reads a clean file.
         LogCapture later;
         Prefs restarted(_dir);
-        EXPECT_EQ(restarted.GetInt("Level", 1), 2);
+        EXPECT_EQ(restarted.GetInt("Level", kDefault), c.level);
+        EXPECT_EQ(restarted.GetInt("Coins", kDefault), c.coins);
         EXPECT_EQ(later.Count(LogLevel::Warning), 0);
         EXPECT_EQ(Read(prefs.damagedCopy()), c.text);
     }
+}
+
+// What stands at the file's place may be no file at all: nothing hangs, nothing is read
+// whole, and the start goes on with defaults.
+TEST_F(PrefsTest, OnlyARegularFileOfSaneSizeIsRead) {
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path&)> make;
+    } cases[] = {
+        {"a FIFO", [](const fs::path& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0600), 0); }},
+        {"a link to /dev/zero", [](const fs::path& f) { fs::create_symlink("/dev/zero", f); }},
+        {"a folder", [](const fs::path& f) { fs::create_directories(f); }},
+        {"a file of 1 GB",
+         [](const fs::path& f) {
+             std::ofstream(f) << "tether-prefs 1\n";
+             fs::resize_file(f, 1u << 30);  // sparse: no disk is used
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(_dir);
+        fs::create_directories(_dir);
+        c.make(_dir / "prefs.txt");
+        LogCapture log;
+        Prefs prefs(_dir);
+        EXPECT_FALSE(prefs.HasKey("Level"));
+        EXPECT_EQ(log.Count(LogLevel::Warning), 1);
+        // Moved aside whole, so the next save makes a sound file in its place.
+        ASSERT_FALSE(prefs.damagedCopy().empty());
+        EXPECT_TRUE(fs::exists(fs::symlink_status(prefs.damagedCopy())));
+        prefs.SetInt("Level", 3);
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(prefs.file())));
+        EXPECT_EQ(Prefs(_dir).GetInt("Level"), 3);
+    }
+}
+
+TEST_F(PrefsTest, EveryDamagedFileIsKeptUnderItsOwnNameUpToAFew) {
+    fs::create_directories(_dir);
+    std::set<std::string> kept;
+    for (int i = 0; i < Prefs::kMaxDamagedCopies + 3; ++i) {
+        const std::string text = "damage number " + std::to_string(i);
+        Write(_dir / "prefs.txt", text);
+        Prefs prefs(_dir);
+        EXPECT_EQ(Read(prefs.damagedCopy()), text);
+        kept.insert(prefs.damagedCopy().filename().string());
+    }
+    EXPECT_EQ(kept.size(), static_cast<std::size_t>(Prefs::kMaxDamagedCopies + 3))
+        << "no copy overwrote another";
+    std::vector<std::string> left;
+    for (auto& e : fs::directory_iterator(_dir))
+        if (e.path().filename().string().starts_with("prefs.txt.damaged-"))
+            left.push_back(Read(e.path()));
+    std::sort(left.begin(), left.end());
+    ASSERT_EQ(left.size(), static_cast<std::size_t>(Prefs::kMaxDamagedCopies));
+    EXPECT_EQ(left.front(), "damage number 3") << "the oldest went first";
+}
+
+TEST_F(PrefsTest, AChangeBatchIsOneSaveAndStoresSharingAFolderNeverMeetInATemporary) {
+    Prefs a(_dir);
+    Prefs b(_dir);
+    {
+        Prefs::Batch batch(a);
+        a.SetInt("Level", 4);
+        EXPECT_FALSE(Prefs(_dir).HasKey("Level")) << "nothing is written before the batch ends";
+        a.SetInt("Coins", 100);
+        b.SetInt("Other", 1);  // another store writing meanwhile
+    }
+    Prefs after(_dir);
+    EXPECT_EQ(after.GetInt("Level"), 4);
+    EXPECT_EQ(after.GetInt("Coins"), 100);
+    for (auto& e : fs::directory_iterator(_dir))
+        EXPECT_EQ(e.path().filename(), "prefs.txt") << "a temporary was left behind";
+}
+
+// Two games sharing one preference folder save at the same time: each save still lands
+// whole, and neither store trips over the other's temporary file.
+TEST_F(PrefsTest, TwoProcessesSavingIntoOneFolderNeverCollide) {
+    fs::create_directories(_dir);
+    pid_t children[2];
+    for (int c = 0; c < 2; ++c) {
+        children[c] = ::fork();
+        ASSERT_GE(children[c], 0);
+        if (children[c] == 0) {
+            int errors = 0;
+            {
+                LogCapture log;
+                Prefs prefs(_dir);
+                for (int i = 0; i < 100; ++i) prefs.SetInt(c == 0 ? "A" : "B", i);
+                errors = log.Count(LogLevel::Error);
+            }
+            ::_exit(errors > 0 ? 1 : 0);
+        }
+    }
+    for (pid_t child : children) {
+        int status = -1;
+        ::waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a save failed";
+    }
+    LogCapture log;
+    Prefs after(_dir);
+    EXPECT_EQ(log.Count(LogLevel::Warning), 0) << "the file is whole";
+    EXPECT_TRUE(after.GetInt("A") == 99 || after.GetInt("B") == 99);
 }
 
 TEST_F(PrefsTest, ReloadSeesWhatAnotherStoreWrote) {

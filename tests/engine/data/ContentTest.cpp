@@ -1,6 +1,7 @@
 // Project settings and the content check: the shipped project file, its refusals, and
 // which files the validator reads as what.
 #include "engine/data/ContentValidator.h"
+#include "engine/data/LevelLoader.h"
 #include "engine/data/ProjectFile.h"
 #include "tests/engine/data/TestComponents.h"
 
@@ -51,7 +52,16 @@ TEST(ProjectSettingsTest, RefusalsKeepTheSettingsAsTheyWere) {
         {"layers: {32: Far}\n", "project.yaml:1:10: a layer number is a whole number from 0 to 31"},
         {"layers: {1: A, 2: A}\n", "project.yaml:1:19: layer name \"A\" is used twice"},
         {"tags: [Player]\n", "project.yaml:1:7: the tags must include \"Untagged\""},
-        {"fixedDeltaTime: 0\n", "project.yaml:1:17: expected a positive number"},
+        {"fixedDeltaTime: 0\n",
+         "project.yaml:1:17: fixedDeltaTime is 0 s; it must be from 0.001 to 0.1 s"},
+        // A step this short never lets a frame end; one this long tunnels through walls.
+        {"fixedDeltaTime: 1e-9\n", "project.yaml:1:17: fixedDeltaTime is 1e-09 s; it must be"},
+        {"fixedDeltaTime: 0.5\n", "project.yaml:1:17: fixedDeltaTime is 0.5 s; it must be"},
+        {"maximumDeltaTime: 60\n", "project.yaml:1:19: maximumDeltaTime is 60 s; it must be"},
+        {"gravity: [0, -3e38, 0]\n", "project.yaml:1:10: gravity[1] is -3e+38 m/s²"},
+        {"gravity: [0, .nan, 0]\n", "project.yaml:1:10: expected gravity [x, y, z]: gravity[1] is NaN"},
+        {"gravity: [0, -9.8]\n",
+         "project.yaml:1:10: expected gravity [x, y, z]: gravity has 2 numbers, expected 3"},
         {"gravty: [0, -9.8, 0]\n",
          "project.yaml:1:1: unknown key \"gravty\" of project settings (did you mean "
          "\"gravity\"?)"},
@@ -97,11 +107,27 @@ objects:
         content.Add("animations/panel.yaml", "clips:\n  ShowPanel: {length: 0.3}\n");
         content.Add("README.md", "# notes\n");
     }
-    std::string Check() { return data::FormatErrors(data::ValidateContent(content)); }
+    std::string Check() { return data::FormatErrors(data::ValidateContent(content, "good")); }
 };
 
 TEST_F(ValidatorTest, SoundContentPasses) {
     EXPECT_EQ(Check(), "");
+}
+
+TEST_F(ValidatorTest, MissingProjectFileIsNamedOnceInsteadOfACascadeOfUnknownNames) {
+    data::MemoryContent bare;
+    for (const std::string& path : content.List())
+        if (path != "project.yaml") bare.Add(path, *content.Read(path));
+    const data::DataErrors errors = data::ValidateContent(bare, "good");
+    ASSERT_EQ(errors.size(), 1u) << data::FormatErrors(errors);
+    EXPECT_EQ(errors[0].ToString().rfind("project.yaml:1:1: missing: ", 0), 0u)
+        << errors[0].ToString();
+}
+
+TEST_F(ValidatorTest, AMissingStartSceneIsNamed) {
+    EXPECT_NE(data::FormatErrors(data::ValidateContent(content, "entry"))
+                  .find("scenes/entry.yaml:1:1: missing: the game starts with the scene \"entry\""),
+              std::string::npos);
 }
 
 TEST_F(ValidatorTest, EachKindOfFileIsCheckedAsItsFolderSays) {
@@ -178,6 +204,23 @@ TEST(DirectoryContentTest, ReadsOnlyWhatLiesUnderTheRoot) {
     EXPECT_FALSE(content.Exists("templates/link.yaml"));
     EXPECT_FALSE(content.Read("../outside/secret.yaml"));
     EXPECT_FALSE(content.Read("templates"));
+    // A file past the size limit is refused with its size, not as a file that is not there.
+    std::ofstream(base / "content/templates/huge.yaml") << std::string(9u << 20, '#');
+    EXPECT_FALSE(content.Read("templates/huge.yaml"));
+    EXPECT_NE(content.WhyUnreadable("templates/huge.yaml").find("is 9437184 bytes, more than"),
+              std::string::npos);
+    EXPECT_EQ(content.WhyUnreadable("templates/none.yaml"), "there is no such file");
+    {
+        // Instanced while playing, it is refused with the same reason.
+        Engine engine;
+        data::LevelLoader loader(engine,
+                                 std::make_unique<data::DirectoryContent>((base / "content").string()));
+        EXPECT_EQ(loader.Instantiate("templates/huge.yaml", Vec3(0.0f), Quat(1, 0, 0, 0), nullptr),
+                  nullptr);
+        EXPECT_NE(loader.LastError().find("templates/huge.yaml\" cannot be read: it is 9437184 bytes"),
+                  std::string::npos)
+            << loader.LastError();
+    }
     fs::remove_all(base);
 }
 

@@ -244,7 +244,40 @@ INSTANTIATE_TEST_SUITE_P(
                 "<text>:130:261",
                 "objects nested deeper than 64 levels"},
         Refusal{"too many objects", "objects:\n  - template: templates/t0.yaml\n", FanOut(),
-                "templates/t0.yaml:6:15", "too many objects"}),
+                "templates/t0.yaml:6:15", "too many objects"},
+        // The element at fault is named, not just the shape of the whole value.
+        Refusal{"NaN in a position", "objects:\n  - position: [1, .nan, 0]\n", {}, "<text>:2:15",
+                "position[1] is NaN"},
+        Refusal{"infinity in a position", "objects:\n  - position: [.inf, 0, 0]\n", {},
+                "<text>:2:15", "position[0] is infinite"},
+        Refusal{"text in a rotation", "objects:\n  - rotation: [0, left, 0]\n", {}, "<text>:2:15",
+                "rotation[1] is not a number: \"left\""},
+        Refusal{"short position", "objects:\n  - position: [1, 2]\n", {}, "<text>:2:15",
+                "position has 2 numbers, expected 3"},
+        Refusal{"position out of the world", "objects:\n  - position: [0, 0, 3e38]\n", {},
+                "<text>:2:15", "position[2] is 3e+38: a position lies within 100000"},
+        Refusal{"NaN in a vector field", Component("        _offset: [0, .nan, 0]\n"), {},
+                "<text>:4:18", "item 1 is NaN"},
+        // A scale of zero or below leaves bodies that nothing can touch.
+        Refusal{"zero scale", "objects:\n  - scale: 0\n", {}, "<text>:2:12",
+                "scale is 0: a scale is from 0.001 to 10000"},
+        Refusal{"negative scale axis", "objects:\n  - scale: [1, -2, 1]\n", {}, "<text>:2:12",
+                "scale[1] is -2: a scale is from 0.001 to 10000"},
+        Refusal{"huge scale", "objects:\n  - scale: 3e38\n", {}, "<text>:2:12",
+                "scale is 3e+38"},
+        Refusal{"second document", "objects:\n  - name: A\n---\nobjects:\n  - name: B\n", {},
+                "<text>:3:1", "a second YAML document starts here"},
+        Refusal{"flow lists nested far too deep",
+                "objects:\n  - name: A\n    position: " + std::string(100000, '[') +
+                    std::string(100000, ']') + "\n",
+                {}, "<text>:3:268", "nested 257 deep here; the limit is 256"},
+        Refusal{"block maps nested far too deep",
+                [] {
+                    std::string y = "objects:\n";
+                    for (int i = 0; i < 2000; ++i) y += std::string(i + 1, ' ') + "a:\n";
+                    return y;
+                }(),
+                {}, "<text>:257:257", "the limit is 256"}),
     [](const ::testing::TestParamInfo<Refusal>& info) {
         std::string n;
         for (char ch : std::string(info.param.name))

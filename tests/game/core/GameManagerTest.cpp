@@ -3,11 +3,18 @@
 #include "game/core/GameManager.h"
 
 #include "engine/core/Log.h"
+#include "engine/ui/Text.h"
+#include "game/ui/UILevelError.h"
 #include "tests/game/core/GameSceneBuilder.h"
 
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <random>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace tether::test {
 namespace {
@@ -261,6 +268,83 @@ TEST_F(GameManagerTest, InstanceIsTheLastCreatedAndNullOnceGone) {
     scene().Destroy(second);
     Step();
     EXPECT_EQ(GameManager::Instance(), nullptr);
+}
+
+// A win killed at any moment leaves the earlier or the later progress on disk, never a
+// level without its coins, and nothing already saved is lost.
+TEST_F(GameManagerTest, AWinKilledAtAnyMomentKeepsLevelAndCoinsTogether) {
+    GameScene s = Build(0, 1, 25);
+    std::mt19937 rng(13);
+    std::uniform_int_distribution<int> pause(0, 4000);  // microseconds before the kill
+    int lastLevel = 0;
+    for (int round = 0; round < 120; ++round) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            prefs->Reload();  // the progress the earlier kills left
+            for (;;) s.gm->OnLevelFinished(true);
+        }
+        ::usleep(static_cast<useconds_t>(pause(rng)));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+
+        Prefs after(_dir);
+        const int level = after.GetInt("Level");
+        ASSERT_EQ(after.GetInt("Coins"), level * 25) << "round " << round << ": level " << level;
+        ASSERT_GE(level, lastLevel) << "round " << round << ": saved progress was lost";
+        lastLevel = level;
+    }
+    EXPECT_GT(lastLevel, 0) << "the child never got to save a win";
+}
+
+class LevelErrorTest : public GameManagerTest {
+protected:
+    // A game scene whose second main level cannot be built, with the error screen.
+    GameScene BuildWithBrokenLevel() {
+        GameScene s = BuildGameScene(scene(), *loader, 0, 1, 25, &log);
+        {
+            Scene::Build build(scene());
+            GameObject& screen = scene().CreateObject("LevelError");
+            screen.SetActive(false);
+            GameObject& label = scene().CreateObject("Message", &screen.transform());
+            errorScreen = &screen.AddComponent<game::UILevelError>();
+            errorScreen->_messageText = Ref<Text>(&label.AddComponent<Text>());
+            s.gm->_levelErrorScreen = Ref<game::UILevelError>(errorScreen);
+        }
+        s.gm->_listLevels.push_back({"levels/broken.yaml"});
+        s.gm->_listLevels.push_back({MainPath(0)});
+        prefs->SetInt("Level", 1);
+        Step();
+        return s;
+    }
+    game::UILevelError* errorScreen = nullptr;
+};
+
+TEST_F(LevelErrorTest, ARefusedLevelShowsWhereItIsWrongAndTheWayOn) {
+    GameScene s = BuildWithBrokenLevel();
+    EXPECT_EQ(s.gm->CurrentLevel(), nullptr);
+    EXPECT_EQ(s.gm->RefusedLevels(), 1);
+    EXPECT_EQ(s.gm->LevelError(), "levels/broken.yaml:1:1: the level cannot be created");
+    ASSERT_TRUE(errorScreen->gameObject().activeSelf()) << "over the start screen";
+    EXPECT_EQ(errorScreen->message(), s.gm->LevelError());
+    EXPECT_EQ(s.ui->CurrentState(), UIState::Start);
+
+    // Retry reads the level again: still refused, still shown.
+    s.gm->Init();
+    Step();
+    EXPECT_TRUE(errorScreen->gameObject().activeSelf());
+    EXPECT_EQ(s.gm->RefusedLevels(), 2);
+
+    // Going on skips the level without a win: no coins, no analytics event.
+    s.gm->SkipLevel();
+    Step();
+    EXPECT_EQ(s.gm->LevelNum(), 2);
+    EXPECT_EQ(CurrentLevelName(*s.gm), "Main 0");
+    EXPECT_FALSE(errorScreen->gameObject().activeSelf());
+    EXPECT_TRUE(s.gm->LevelError().empty());
+    EXPECT_EQ(s.gm->Coins(), 0);
+    EXPECT_TRUE(ProgressionLines().empty());
 }
 
 }  // namespace

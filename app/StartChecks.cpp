@@ -1,0 +1,118 @@
+// The game's whole-content rules. The start scene either is the game scene or holds the
+// AppManager that loads it by name; the game scene holds a GameManager whose main levels
+// never run out (tutorials may be none: play then begins with the first main level).
+#include "app/StartChecks.h"
+
+#include "engine/data/ContentValidator.h"
+#include "engine/data/TreeReader.h"
+#include "game/core/AppManager.h"
+#include "game/core/GameManager.h"
+
+#include <any>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace tether::app {
+namespace {
+
+const data::ComponentDesc* FindComponent(const std::vector<data::ObjectDesc>& objects,
+                                         std::type_index type) {
+    for (const data::ObjectDesc& o : objects) {
+        for (const data::ComponentDesc& c : o.components)
+            if (c.type && c.type->type == type) return &c;
+        if (auto* c = FindComponent(o.children, type)) return c;
+    }
+    return nullptr;
+}
+
+const data::LevelValue* FieldOf(const data::ComponentDesc& c, const std::string& name) {
+    for (const data::FieldValue& f : c.fields)
+        if (f.field && f.field->name == name) return &f.value;
+    return nullptr;
+}
+
+data::DataError ErrorAt(const data::Where& where, const std::string& file, std::string message) {
+    return {where.file ? *where.file : file, where.line > 0 ? where.line : 1,
+            where.column > 0 ? where.column : 1, std::move(message)};
+}
+
+/// The scene's objects; nothing, with its errors, when it cannot be read: the game would
+/// stop at a scene that never comes.
+std::optional<std::vector<data::ObjectDesc>> ReadScene(const data::ContentSource& content,
+                                                        const ProjectSettings& project,
+                                                        const std::string& path,
+                                                        data::DataErrors& errors) {
+    auto text = content.Read(path);
+    if (!text) {
+        errors.push_back({path, 1, 1, "cannot read the file: " + content.WhyUnreadable(path)});
+        return std::nullopt;
+    }
+    data::Diagnostics diag(errors);
+    data::TemplateCache cache;
+    data::TreeReader reader(project, content, diag, cache);
+    return reader.ReadScene(*text, path);
+}
+
+void CheckGameScene(const data::ContentSource& content, const ProjectSettings& project,
+                    const std::string& path, const std::vector<data::ObjectDesc>& objects,
+                    data::DataErrors& errors) {
+    const data::ComponentDesc* gm = FindComponent(objects, typeid(game::GameManager));
+    if (!gm) {
+        errors.push_back({path, 1, 1,
+                          "the game scene holds no GameManager: there would be no level to play"});
+        return;
+    }
+    const data::LevelValue* levels = FieldOf(*gm, "_listLevels");
+    if (!levels || levels->items.empty())
+        errors.push_back(ErrorAt(levels ? levels->where : gm->where, path,
+                                 "the GameManager's _listLevels is empty: after the tutorials "
+                                 "the game would have no level to play"));
+    (void)content;
+    (void)project;
+}
+
+void CheckStart(const data::ContentSource& content, const ProjectSettings& project,
+                const std::string& startScene, data::DataErrors& errors) {
+    const std::string start = "scenes/" + startScene + ".yaml";
+    auto objects = ReadScene(content, project, start, errors);
+    if (!objects) return;
+    if (FindComponent(*objects, typeid(game::GameManager))) {
+        CheckGameScene(content, project, start, *objects, errors);
+        return;
+    }
+    const data::ComponentDesc* app = FindComponent(*objects, typeid(game::AppManager));
+    if (!app) {
+        errors.push_back({start, 1, 1,
+                          "the start scene holds neither an AppManager to load the game scene "
+                          "nor a GameManager"});
+        return;
+    }
+    const data::LevelValue* name = FieldOf(*app, "_gameEntrySceneName");
+    const std::string* scene =
+        name ? std::any_cast<std::string>(&name->plain) : nullptr;
+    if (!scene || scene->empty()) {
+        errors.push_back(ErrorAt(app->where, start,
+                                 "the AppManager's _gameEntrySceneName is empty: it names the "
+                                 "game scene to load"));
+        return;
+    }
+    const std::string game = "scenes/" + *scene + ".yaml";
+    if (!content.Exists(game)) {
+        errors.push_back(ErrorAt(name->where, start,
+                                 "_gameEntrySceneName names the scene \"" + *scene + "\", but " +
+                                     game + " is missing"));
+        return;
+    }
+    auto gameObjects = ReadScene(content, project, game, errors);
+    if (!gameObjects) return;
+    CheckGameScene(content, project, game, *gameObjects, errors);
+}
+
+}  // namespace
+
+void RegisterStartChecks() {
+    data::RegisterContentRule("game start", CheckStart);
+}
+
+}  // namespace tether::app

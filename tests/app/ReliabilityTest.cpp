@@ -1,0 +1,218 @@
+// Content the game cannot start or play with is refused by --validate and at start with the
+// same message; a level refused while playing fails the run and shows the error screen; a
+// long run through many level cycles stays sound (the sanitizer build runs it longer).
+#include "app/Host.h"
+#include "app/Report.h"
+#include "app/StartChecks.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Prefs.h"
+#include "engine/data/ContentValidator.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <unistd.h>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace tether::app {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ShippedContent() {
+    const char* content = std::getenv("TETHER_CONTENT");
+    return content ? content : "content";
+}
+
+std::string ReadFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class ReliabilityTest : public ::testing::Test {
+public:
+    ReliabilityTest() {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir = fs::temp_directory_path() /
+              ("tether_reliability_" + std::to_string(::getpid()) + "_" + info->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir / "prefs");
+        fs::copy(ShippedContent(), dir / "content", fs::copy_options::recursive);
+    }
+    ~ReliabilityTest() override { fs::remove_all(dir); }
+
+    /// Replaces `from` by `to` in a content file; an empty `to` with `from` "*" empties it.
+    void Edit(const std::string& file, const std::string& from, const std::string& to) {
+        const fs::path p = dir / "content" / file;
+        std::string text = ReadFile(p);
+        if (from == "*") {
+            text = to;
+        } else {
+            auto at = text.find(from);
+            ASSERT_NE(at, std::string::npos) << from << " not in " << file;
+            text.replace(at, from.size(), to);
+        }
+        std::ofstream(p, std::ios::binary | std::ios::trunc) << text;
+    }
+
+    /// A headless run of `frames` with `script`; the code it exits with, and its report.
+    int Run(const std::string& script, int frames, nlohmann::json& report,
+            const std::function<void(Host&)>& inspect = {}) {
+        std::ofstream(dir / "input.yaml") << script;
+        Host host;
+        host.contentDir = (dir / "content").string();
+        host.options.headless = true;
+        host.options.frames = frames;
+        host.options.prefs = (dir / "prefs").string();
+        host.options.input = (dir / "input.yaml").string();
+        if (!SetupHost(host) || !StartFirstScene(host)) return -1;
+        int code = RunHeadless(host);
+        report = MakeReport(*host.engine, HostReport(host));
+        if (inspect) inspect(host);
+        return code;
+    }
+
+    fs::path dir;
+};
+
+TEST_F(ReliabilityTest, WhatTheGameCannotRunWithIsRefusedByValidationAndAtStartAlike) {
+    struct Case {
+        const char* what;
+        std::function<void(ReliabilityTest&)> edit;
+        std::string message;  // "file:line:column: ..." fragment
+        bool atStart;         // the start refuses it too (level files are read when played)
+    } cases[] = {
+        {"no entry scene", [](ReliabilityTest& t) { fs::remove(t.dir / "content/scenes/entry.yaml"); },
+         "scenes/entry.yaml:1:1: missing: the game starts with the scene \"entry\"", true},
+        {"empty game scene", [](ReliabilityTest& t) { t.Edit("scenes/game.yaml", "*", ""); },
+         "scenes/game.yaml:1:1: the game scene holds no GameManager", true},
+        {"no main levels",
+         [](ReliabilityTest& t) {
+             t.Edit("scenes/game.yaml",
+                    "[levels/main_1.yaml, levels/main_2.yaml, levels/main_3.yaml]", "[]");
+         },
+         "scenes/game.yaml:8:22: the GameManager's _listLevels is empty", true},
+        {"game scene misnamed",
+         [](ReliabilityTest& t) {
+             t.Edit("scenes/entry.yaml", "_gameEntrySceneName: game", "_gameEntrySceneName: gam");
+         },
+         "scenes/entry.yaml:7:30: _gameEntrySceneName names the scene \"gam\", but "
+         "scenes/gam.yaml is missing",
+         true},
+        {"physics step too short",
+         [](ReliabilityTest& t) {
+             t.Edit("project.yaml", "fixedDeltaTime: 0.02", "fixedDeltaTime: 1e-9");
+         },
+         "project.yaml:2:17: fixedDeltaTime is 1e-09 s; it must be from 0.001 to 0.1 s", true},
+        {"gravity out of bounds",
+         [](ReliabilityTest& t) {
+             t.Edit("project.yaml", "gravity: [0, -9.81, 0]", "gravity: [0, -3e38, 0]");
+         },
+         "project.yaml:4:10: gravity[1] is -3e+38", true},
+        {"no project file", [](ReliabilityTest& t) { fs::remove(t.dir / "content/project.yaml"); },
+         "project.yaml:1:1: missing: the content folder needs project.yaml", true},
+        {"second document in a level",
+         [](ReliabilityTest& t) {
+             t.Edit("levels/main_1.yaml", "*", ReadFile(t.dir / "content/levels/main_1.yaml") +
+                                                   "---\nname: Ghost\n");
+         },
+         "levels/main_1.yaml:", false},
+        {"scale zero in a level",
+         [](ReliabilityTest& t) {
+             t.Edit("levels/main_1.yaml", "scale: [9, 1.5, 0.5]", "scale: [9, 0, 0.5]");
+         },
+         "scale[1] is 0: a scale is from 0.001 to 10000", false},
+    };
+    RegisterStartChecks();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(dir / "content");
+        fs::copy(ShippedContent(), dir / "content", fs::copy_options::recursive);
+        c.edit(*this);
+
+        data::DirectoryContent content((dir / "content").string());
+        const std::string validated = data::FormatErrors(data::ValidateContent(content));
+        EXPECT_NE(validated.find(c.message), std::string::npos) << validated;
+        if (std::string(c.what) == "no project file") {
+            EXPECT_EQ(data::ValidateContent(content).size(), 1u) << "named once, no cascade";
+        }
+
+        if (!c.atStart) continue;
+        LogCapture log;
+        Host host;
+        host.contentDir = (dir / "content").string();
+        host.options.headless = true;
+        host.options.prefs = (dir / "prefs").string();
+        EXPECT_FALSE(SetupHost(host));
+        EXPECT_TRUE(log.Contains(c.message)) << "the start says what --validate says";
+    }
+}
+
+TEST_F(ReliabilityTest, ALevelRefusedInPlayShowsTheErrorScreenAndFailsTheRun) {
+    Edit("levels/tutorial_2.yaml", "call: Open", "call: Opn");
+    Prefs(dir / "prefs").SetInt("Level", 1);
+
+    nlohmann::json report;
+    bool shown = false;
+    std::string message;
+    EXPECT_EQ(Run("", 100, report,
+                  [&](Host& host) {
+                      GameObject* screen = host.engine->scene().FindByPath("/UI/LevelError");
+                      shown = screen && screen->activeInHierarchy();
+                  }),
+              4);
+    EXPECT_TRUE(shown) << "the error screen is over the start screen";
+    ASSERT_TRUE(report["levelError"].is_string());
+    message = report["levelError"];
+    EXPECT_EQ(message.rfind("levels/tutorial_2.yaml:", 0), 0u) << message;
+    EXPECT_NE(message.find("\"Opn\""), std::string::npos) << message;
+    EXPECT_TRUE(report["levelType"].is_null());
+
+    // The way on: the next level is played; the run still says a level was refused.
+    EXPECT_EQ(Run("- {frame: 100, click: NextLevelButton}\n", 110, report), 4);
+    EXPECT_TRUE(report["levelError"].is_null());
+    EXPECT_EQ(report["levelNumber"], 2);
+    EXPECT_EQ(report["levelType"], "Tutorial");
+    EXPECT_EQ(report["coins"], 0);
+}
+
+TEST_F(ReliabilityTest, EntriesAfterTheLastFrameFailTheRunWithTheirPlace) {
+    nlohmann::json report;
+    LogCapture log;
+    EXPECT_EQ(Run("- {frame: 5, release: true}\n- {frame: 500, release: true}\n", 20, report), 3);
+    EXPECT_TRUE(log.Contains("input.yaml:2:3: entry for frame 500 comes after the last frame"));
+}
+
+// Many level cycles through the shipped content: start, win or lose, go on. The sanitizer
+// build runs it for thousands of frames (TETHER_SOAK_FRAMES).
+TEST_F(ReliabilityTest, ManyLevelCyclesRunCleanly) {
+    const char* env = std::getenv("TETHER_SOAK_FRAMES");
+    const int frames = env ? std::atoi(env) : 700;
+    Prefs(dir / "prefs").SetInt("Level", 1);  // from the second level on, debug buttons end levels
+    std::string script;
+    int wins = 0;
+    for (int f = 100, n = 0; f + 90 < frames; f += 90, ++n) {
+        const bool win = n % 4 != 3;
+        wins += win;
+        script += "- {frame: " + std::to_string(f) + ", click: StartButton}\n";
+        script += "- {frame: " + std::to_string(f + 40) + ", click: " +
+                  (win ? "WinButton" : "LoseButton") + "}\n";
+        script += "- {frame: " + std::to_string(f + 80) + ", click: " +
+                  (win ? "ContinueButton" : "RetryButton") + "}\n";
+    }
+    nlohmann::json report;
+    ASSERT_EQ(Run(script, frames, report), 0);
+    EXPECT_EQ(report["levelNumber"], 1 + wins);
+    EXPECT_EQ(report["coins"], 25 * wins);
+    EXPECT_EQ(report["screenState"], "Start");
+}
+
+}  // namespace
+}  // namespace tether::app
