@@ -212,6 +212,7 @@ TEST(SoundFileTest, RecordingsDecodeToMonoAtTheEngineRateAndDamagedOnesAreRefuse
 
 TEST(SoundFileTest, ContentValidationChecksRecipesAndRecordingsUnderSounds) {
     data::MemoryContent content;
+    content.Add("project.yaml", "layers: {0: Default}\ntags: [Untagged]\n");
     content.Add("sounds/good.yaml", "voices: [{waveform: sine, duration: 0.1}]\n");
     content.Add("sounds/good.wav", Wav(44100, 1, 441));
     content.Add("sounds/typo.yaml", "voices: [{waveform: sine, durration: 0.1}]\n");
