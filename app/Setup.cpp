@@ -19,6 +19,7 @@
 #include "engine/audio/AudioMixerSdl.h"
 #include "engine/audio/AudioRecorder.h"
 #include "engine/core/Log.h"
+#include "engine/nav/NavMesh.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "app/StartChecks.h"
 #include "engine/data/ContentValidator.h"
@@ -62,6 +63,8 @@ bool SetupHost(Host& host) {
     engine.SetService<Prefs>(host.prefs.get());
     // [physics] add the physics system here.
     PhysicsWorld::Install(engine);
+    // [nav] the navigation mesh, built from the physics world's static colliders.
+    NavMesh::Install(engine);
     // [render/ui/platform] add renderer, screen layer and input here.
     Texture::SetContentRoot(host.contentDir);
     engine.AddSystem(std::make_unique<InputSystem>());

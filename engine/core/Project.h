@@ -22,6 +22,25 @@ struct LayerMask {
     bool operator==(const LayerMask&) const = default;
 };
 
+/// How the navigation mesh is built: which layers' static colliders it reads, the size of the
+/// walker it is made for, and the grid it is built on.
+struct NavigationSettings {
+    /// Static colliders whose flat tops agents walk on.
+    LayerMask walkableLayers = LayerMask::Everything();
+    /// Static colliders that only block the way.
+    LayerMask obstacleLayers{};
+    /// The walker the mesh is made for: radius (m) kept clear of walls, height (m) of free
+    /// space it needs, the step (m) it climbs and the steepest slope (degrees) it walks.
+    float agentRadius = 0.35f;
+    float agentHeight = 1.1f;
+    float agentClimb = 0.3f;
+    float agentSlope = 45.0f;
+    /// The grid: cell width and height (m) and cells along a tile's side.
+    float cellSize = 0.175f;
+    float cellHeight = 0.1f;
+    int tileSize = 48;
+};
+
 struct ProjectSettings {
     std::array<std::string, 32> layerNames{};
     std::vector<std::string> tags{"Untagged", "MainCamera", "Player", "Enemy"};
@@ -32,6 +51,7 @@ struct ProjectSettings {
     Vec3 gravity{0.0f, -9.81f, 0.0f};
     bool queriesHitTriggers = true;
     Vec2 referenceResolution{1080.0f, 1920.0f};
+    NavigationSettings navigation;
 
     ProjectSettings();
     /// Layer number of a name, or -1.

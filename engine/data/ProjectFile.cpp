@@ -4,11 +4,116 @@
 #include "engine/data/YamlRead.h"
 
 #include <cmath>
+#include <cstdio>
 #include <set>
 
 namespace tether::data {
 
 namespace {
+std::string FormatNumber(float v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", v);
+    return buf;
+}
+
+std::vector<std::string> LayerNames(const ProjectSettings& p) {
+    std::vector<std::string> names;
+    for (auto& l : p.layerNames)
+        if (!l.empty()) names.push_back(l);
+    return names;
+}
+
+/// A list of layer names (or one name) as a mask.
+std::optional<LayerMask> ReadLayers(const MapEntry& e, const std::string* f,
+                                    const ProjectSettings& p, Diagnostics& diag) {
+    std::vector<YAML::Node> items;
+    if (e.value.IsScalar()) items.push_back(e.value);
+    else if (e.value.IsSequence())
+        for (const auto& n : e.value) items.push_back(n);
+    else {
+        diag.Error(e.valueWhere, "expected a list of layer names, found " + KindName(e.value));
+        return std::nullopt;
+    }
+    LayerMask mask;
+    bool ok = true;
+    for (const auto& n : items) {
+        const int layer = n.IsScalar() ? p.NameToLayer(n.Scalar()) : -1;
+        if (layer < 0) {
+            diag.Error(At(n, f, e.valueWhere),
+                       "unknown layer " + KindName(n) +
+                           (n.IsScalar() ? DidYouMean(n.Scalar(), LayerNames(p)) : ""));
+            ok = false;
+            continue;
+        }
+        mask.value |= LayerMask::Of(layer).value;
+    }
+    if (!ok) return std::nullopt;
+    return mask;
+}
+
+/// The navigation block: layers the mesh reads, the walker's size, the grid.
+void ReadNavigation(const MapEntry& block, const std::string* f, ProjectSettings& p,
+                    Diagnostics& diag) {
+    auto entries = ReadMap(block.value, f, block.valueWhere, diag, "navigation settings");
+    if (!entries) return;
+    NavigationSettings& nav = p.navigation;
+    struct Number {
+        const char* key;
+        float* slot;
+        float lo, hi;
+    };
+    const Number numbers[] = {
+        {"agentRadius", &nav.agentRadius, 0.01f, 10.0f},
+        {"agentHeight", &nav.agentHeight, 0.01f, 20.0f},
+        {"agentClimb", &nav.agentClimb, 0.0f, 10.0f},
+        {"agentSlope", &nav.agentSlope, 0.0f, 89.0f},
+        {"cellSize", &nav.cellSize, 0.02f, 2.0f},
+        {"cellHeight", &nav.cellHeight, 0.02f, 2.0f},
+    };
+    for (auto& e : *entries) {
+        if (e.key == "walkableLayers" || e.key == "obstacleLayers") {
+            if (auto mask = ReadLayers(e, f, p, diag))
+                (e.key == "walkableLayers" ? nav.walkableLayers : nav.obstacleLayers) = *mask;
+            continue;
+        }
+        if (e.key == "tileSize") {
+            auto n = ParseNumber(e.value);
+            if (!n || *n != static_cast<int>(*n) || *n < 8 || *n > 200)
+                diag.Error(e.valueWhere,
+                           "expected a whole number of cells from 8 to 200, found " +
+                               KindName(e.value));
+            else
+                nav.tileSize = static_cast<int>(*n);
+            continue;
+        }
+        const Number* known = nullptr;
+        for (const Number& n : numbers)
+            if (e.key == n.key) known = &n;
+        if (!known) {
+            diag.Error(e.keyWhere, "unknown key \"" + e.key + "\" of navigation settings" +
+                                       DidYouMean(e.key, {"walkableLayers", "obstacleLayers",
+                                                          "agentRadius", "agentHeight",
+                                                          "agentClimb", "agentSlope", "cellSize",
+                                                          "cellHeight", "tileSize"}));
+            continue;
+        }
+        auto n = ParseNumber(e.value);
+        if (!n || *n < known->lo || *n > known->hi) {
+            diag.Error(e.valueWhere, "expected a number from " + FormatNumber(known->lo) +
+                                         " to " + FormatNumber(known->hi) + ", found " +
+                                         KindName(e.value));
+            continue;
+        }
+        *known->slot = static_cast<float>(*n);
+    }
+    // The walker must fit the grid: the tile and its border are stored in bytes.
+    const int border = static_cast<int>(std::ceil(nav.agentRadius / nav.cellSize)) + 3;
+    if (nav.tileSize + 2 * border > 255)
+        diag.Error(block.valueWhere, "tileSize plus the agent's border (" +
+                                         std::to_string(2 * border) +
+                                         " cells) must stay under 256 cells");
+}
+
 bool ReadUnguarded(std::string_view text, const std::string& file, ProjectSettings& out,
                    DataErrors& errors) {
     const std::string* f = InternFileName(file);
@@ -143,12 +248,15 @@ bool ReadUnguarded(std::string_view text, const std::string& file, ProjectSettin
                            "expected a size [width, height], found " + KindName(e.value));
             else
                 p.referenceResolution = Vec2((*r)[0], (*r)[1]);
+        } else if (e.key == "navigation") {
+            ReadNavigation(e, f, p, diag);
         } else {
             diag.Error(e.keyWhere,
                        "unknown key \"" + e.key + "\" of project settings" +
                            DidYouMean(e.key, {"layers", "tags", "ignoreCollisions",
                                               "fixedDeltaTime", "maximumDeltaTime", "gravity",
-                                              "queriesHitTriggers", "referenceResolution"}));
+                                              "queriesHitTriggers", "referenceResolution",
+                                              "navigation"}));
         }
     }
     if (p.fixedDeltaTime > p.maximumDeltaTime)

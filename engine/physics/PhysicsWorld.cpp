@@ -89,6 +89,7 @@ void PhysicsWorld::AddCollider(Collider& c) {
     c._record = r.get();
     _impl->colliders.push_back(std::move(r));
     _impl->ownersDirty = _impl->needsSync = true;
+    OnColliderChanged.Raise(c);
 }
 
 void PhysicsWorld::RemoveCollider(Collider& c, bool notify) {
@@ -112,12 +113,14 @@ void PhysicsWorld::RemoveCollider(Collider& c, bool notify) {
     w.ForgetPairsOf(id);
     if (!notify) w.events.resize(queued);
     w.Dispatch();
+    if (notify) OnColliderChanged.Raise(c);
 }
 
 void PhysicsWorld::ColliderChanged(Collider& c) {
     if (!c._record) return;
     c._record->shapeDirty = true;
     _impl->ownersDirty = _impl->needsSync = true;
+    OnColliderChanged.Raise(c);
 }
 
 void PhysicsWorld::AddBody(Rigidbody& rb) {

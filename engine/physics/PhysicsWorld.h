@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/core/Engine.h"
+#include "engine/core/Event.h"
 #include "engine/physics/Physics.h"
 
 #include <memory>
@@ -42,6 +43,11 @@ public:
     /// Number of colliders and bodies currently in the world.
     std::size_t ColliderCount() const;
     std::size_t BodyCount() const;
+
+    /// Raised when a collider joins or leaves the world or changes its shape (level geometry
+    /// that other systems, such as navigation, build from). Not raised for a collider torn
+    /// down with the world.
+    Event<const Collider&> OnColliderChanged;
 
     // Used by the components themselves.
     void AddCollider(Collider& c);

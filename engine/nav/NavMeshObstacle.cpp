@@ -1,0 +1,47 @@
+// The obstacle joins the navigation system while it is enabled; the system carves it and
+// follows it when it moves.
+#include "engine/nav/NavMeshObstacle.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/nav/NavMesh.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tether {
+
+TETHER_REGISTER_COMPONENT(NavMeshObstacle, Component)
+
+void NavMeshObstacle::Reflect(TypeBuilder<NavMeshObstacle>& t) {
+    t.Field("shape", &NavMeshObstacle::_shape)
+        .Field("center", &NavMeshObstacle::_center)
+        .Field("size", &NavMeshObstacle::_size)
+        .Field("radius", &NavMeshObstacle::_radius)
+        .Field("height", &NavMeshObstacle::_height);
+}
+
+NavMeshObstacle::Volume NavMeshObstacle::WorldVolume() const {
+    const Transform& t = transform();
+    const Vec3 scale = glm::abs(t.lossyScale());
+    Volume v;
+    v.shape = _shape;
+    v.center = t.TransformPoint(_center);
+    v.halfExtents = glm::abs(_size) * scale * 0.5f;
+    // Only the turn about +y counts: obstacles stand upright.
+    const Vec3 forward = t.rotation() * math::kForward;
+    v.yawDegrees = glm::degrees(std::atan2(forward.x, forward.z));
+    v.radius = std::abs(_radius) * std::max(scale.x, scale.z);
+    v.height = std::abs(_height) * scale.y;
+    return v;
+}
+
+void NavMeshObstacle::OnEnable() {
+    if (NavMesh* nav = NavMesh::Of(engine())) nav->AddObstacle(*this);
+}
+
+void NavMeshObstacle::OnDisable() {
+    if (NavMesh* nav = NavMesh::Of(engine())) nav->RemoveObstacle(*this);
+}
+
+}  // namespace tether
