@@ -103,12 +103,6 @@ NavWorld::NavWorld(Engine& e)
         Log::Error("navigation: the mesh could not be set up; agents will stand still");
         return;
     }
-    // Avoidance between agents: a small adaptive sampling keeps fifty agents cheap.
-    dtObstacleAvoidanceParams avoid = *crowd->getObstacleAvoidanceParams(0);
-    avoid.adaptiveDivs = 5;
-    avoid.adaptiveRings = 2;
-    avoid.adaptiveDepth = 2;
-    crowd->setObstacleAvoidanceParams(0, &avoid);
     ready = true;
 }
 
@@ -408,11 +402,14 @@ dtCrowdAgentParams NavWorld::ParamsOf(const NavMeshAgent& a) const {
     p.height = std::max(0.01f, a._height);
     p.maxAcceleration = std::max(0.0f, a._acceleration);
     p.maxSpeed = std::max(0.0f, a._speed);
-    p.collisionQueryRange = p.radius * 12.0f;
+    p.collisionQueryRange = p.radius * 8.0f;
     p.pathOptimizationRange = p.radius * 30.0f;
-    p.separationWeight = 2.0f;
+    p.separationWeight = 0.5f;
+    // Agents keep apart by separation and by the crowd's collision pass. Velocity-obstacle
+    // avoidance is left off: it also steers away from walls, so a walker whose target stands
+    // by a wall (a player backed against one) crawls up to it instead of coming on.
     p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
-                    DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
+                    DT_CROWD_SEPARATION;
     p.obstacleAvoidanceType = 0;
     p.queryFilterType = 0;
     p.userData = nullptr;
