@@ -51,6 +51,8 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
+    /// It only tells the navigation system about its object: replays compare without it.
+    bool PartOfStateHash() const override { return false; }
     static void Reflect(TypeBuilder<NavMeshObstacle>& t);
 
 private:

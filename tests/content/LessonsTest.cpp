@@ -10,6 +10,7 @@
 #include "engine/core/Prefs.h"
 #include "engine/core/Transform.h"
 #include "engine/math/MathUtil.h"
+#include "engine/nav/NavMesh.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/core/GameManager.h"
 #include "game/ui/UIManager.h"
@@ -64,6 +65,12 @@ protected:
         return script ? std::move(*script) : app::InputScript{};
     }
     GameObject* Find(const std::string& path) { return _host.engine->scene().FindByPath(path); }
+    /// Whether a walker finds a complete way from `from` to the object at `to`.
+    bool WalkerReaches(GameObject* from, const std::string& to) {
+        NavMeshPath path;
+        return NavMesh::Of(*_host.engine)->CalculatePath(from->transform().position(),
+                                                         Find(to)->transform().position(), path);
+    }
     int Layer(const char* name) { return _host.engine->project().NameToLayer(name); }
 
     std::filesystem::path _dir;
@@ -83,9 +90,14 @@ TEST_F(LessonsTest, TheBallStrikingTheLeverOpensTheGate) {
     const float lowered = cloth.position().y;
     const Quat off = lever->transform().rotation();
 
+    GameObject* player = Find("/Tutorial2/PlayerRig/Player");
+    ASSERT_NE(player, nullptr);
+    EXPECT_FALSE(WalkerReaches(player, "/Tutorial2/FinishPad")) << "the closed gate bars walkers";
+
     Play(script, 50);
     EXPECT_FLOAT_EQ(gate->transform().position().y, 1.0f) << "closed until the lever is struck";
     Play(script, 300);
+    EXPECT_TRUE(WalkerReaches(player, "/Tutorial2/FinishPad")) << "the sunk gate lets them by";
     EXPECT_EQ(script.failures(), 0);
     EXPECT_GT(math::Angle(lever->transform().rotation(), off), 1.0f) << "the lever was thrown";
     EXPECT_FLOAT_EQ(gate->transform().position().y, -2.0f) << "sunk to its open height";
@@ -104,6 +116,9 @@ TEST_F(LessonsTest, PullBackAndReleaseBreaksTheWallAndClearsTheWay) {
     ASSERT_EQ(pieces.size(), 8u);
     Ref<GameObject> chunk(Find("/Tutorial3/Rubble/Chunk1"));
     Transform& cloth = Find("/Tutorial3/Flag/Cloth")->transform();
+    GameObject* player = Find("/Tutorial3/PlayerRig/Player");
+    ASSERT_NE(player, nullptr);
+    EXPECT_FALSE(WalkerReaches(player, "/Tutorial3/FinishPad")) << "the whole wall bars walkers";
     const float lowered = cloth.position().y;
 
     // The wall stands whole until the ball, launched at the release, strikes it.
@@ -128,6 +143,7 @@ TEST_F(LessonsTest, PullBackAndReleaseBreaksTheWallAndClearsTheWay) {
     int left = 0;
     for (auto& piece : pieces) left += piece ? 1 : 0;
     EXPECT_EQ(left, 0) << "every piece of the wall is broken";
+    EXPECT_TRUE(WalkerReaches(player, "/Tutorial3/FinishPad")) << "the broken wall lets them by";
     EXPECT_GT(cloth.position().y, lowered + 1.0f) << "the cleared wall raises the flag";
 }
 

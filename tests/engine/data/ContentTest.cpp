@@ -39,6 +39,40 @@ TEST(ProjectSettingsTest, ShippedProjectHasTheGameLayersTagsAndTrashRule) {
     EXPECT_TRUE(p.LayersCollide(p.NameToLayer("Player"), p.NameToLayer("Ball")));
     EXPECT_FLOAT_EQ(p.fixedDeltaTime, 0.02f);
     EXPECT_EQ(p.referenceResolution, Vec2(1080, 1920));
+    // Walkers walk the ground and keep off walls; the mesh is made for the character.
+    EXPECT_EQ(p.navigation.walkableLayers, LayerMask::Of(p.NameToLayer("Ground")));
+    EXPECT_TRUE(p.navigation.obstacleLayers.Contains(p.NameToLayer("Obstacle")));
+    EXPECT_FALSE(p.navigation.obstacleLayers.Contains(p.NameToLayer("Ground")));
+    EXPECT_FLOAT_EQ(p.navigation.agentRadius, 0.35f);
+    EXPECT_FLOAT_EQ(p.navigation.agentHeight, 1.1f);
+}
+
+TEST(ProjectSettingsTest, NavigationSettingsAreRead) {
+    ProjectSettings p;
+    data::DataErrors errors;
+    ASSERT_TRUE(data::ReadProjectSettings(R"(
+layers: {0: Default, 11: Obstacle, 12: Ground}
+navigation:
+  walkableLayers: Ground
+  obstacleLayers: [Obstacle, Default]
+  agentRadius: 0.5
+  agentHeight: 2
+  agentClimb: 0.4
+  agentSlope: 30
+  cellSize: 0.25
+  cellHeight: 0.2
+  tileSize: 32
+)", "project.yaml", p, errors)) << data::FormatErrors(errors);
+    const NavigationSettings& n = p.navigation;
+    EXPECT_EQ(n.walkableLayers, LayerMask::Of(12));
+    EXPECT_EQ(n.obstacleLayers.value, LayerMask::Of(11).value | LayerMask::Of(0).value);
+    EXPECT_FLOAT_EQ(n.agentRadius, 0.5f);
+    EXPECT_FLOAT_EQ(n.agentHeight, 2.0f);
+    EXPECT_FLOAT_EQ(n.agentClimb, 0.4f);
+    EXPECT_FLOAT_EQ(n.agentSlope, 30.0f);
+    EXPECT_FLOAT_EQ(n.cellSize, 0.25f);
+    EXPECT_FLOAT_EQ(n.cellHeight, 0.2f);
+    EXPECT_EQ(n.tileSize, 32);
 }
 
 TEST(ProjectSettingsTest, RefusalsKeepTheSettingsAsTheyWere) {
@@ -62,6 +96,16 @@ TEST(ProjectSettingsTest, RefusalsKeepTheSettingsAsTheyWere) {
         {"gravity: [0, .nan, 0]\n", "project.yaml:1:10: expected gravity [x, y, z]: gravity[1] is NaN"},
         {"gravity: [0, -9.8]\n",
          "project.yaml:1:10: expected gravity [x, y, z]: gravity has 2 numbers, expected 3"},
+        {"navigation:\n  walkableLayers: [Grund]\n",
+         "project.yaml:2:20: unknown layer \"Grund\""},
+        {"navigation:\n  agentRadius: -1\n",
+         "project.yaml:2:16: expected a number from 0.01 to 10"},
+        {"navigation:\n  tileSize: 40.5\n", "project.yaml:2:13: expected a whole number"},
+        {"navigation:\n  tileSize: 200\n  cellSize: 0.02\n  agentRadius: 1\n",
+         "tileSize plus the agent's border"},
+        {"navigation:\n  agentRadus: 1\n",
+         "project.yaml:2:3: unknown key \"agentRadus\" of navigation settings (did you mean "
+         "\"agentRadius\"?)"},
         {"gravty: [0, -9.8, 0]\n",
          "project.yaml:1:1: unknown key \"gravty\" of project settings (did you mean "
          "\"gravity\"?)"},
