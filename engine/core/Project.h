@@ -35,10 +35,11 @@ struct NavigationSettings {
     float agentHeight = 1.1f;
     float agentClimb = 0.3f;
     float agentSlope = 45.0f;
-    /// The grid: cell width and height (m) and cells along a tile's side.
-    float cellSize = 0.175f;
+    /// The grid: cell width and height (m) and cells along a tile's side. Cells as wide as
+    /// the walker's radius keep a main level's build within a few milliseconds.
+    float cellSize = 0.35f;
     float cellHeight = 0.1f;
-    int tileSize = 48;
+    int tileSize = 24;
 };
 
 struct ProjectSettings {

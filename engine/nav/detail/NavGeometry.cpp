@@ -25,8 +25,11 @@ constexpr int kRoundSides = 12;
 
 class Writer {
 public:
-    Writer(NavTriangles& out, unsigned char walkableArea, float slopeCos)
-        : _out(out), _area(walkableArea), _slopeCos(slopeCos) {}
+    Writer(NavTriangles& out, unsigned char walkableArea, float slopeCos, bool outline)
+        : _out(out), _area(walkableArea), _slopeCos(slopeCos), _outline(outline) {}
+
+    /// Every corner written (outline mode only).
+    const std::vector<Vec3>& points() const { return _points; }
 
     /// A triangle of a solid shape; wound so it faces away from the shape's centre.
     void Solid(Vec3 a, Vec3 b, Vec3 c, const Vec3& centre) {
@@ -42,9 +45,16 @@ public:
 
 private:
     void Add(const Vec3& a, const Vec3& b, const Vec3& c) {
+        if (_outline) {
+            _points.insert(_points.end(), {a, b, c});
+            return;
+        }
         const Vec3 n = glm::cross(b - a, c - a);
         const float len = glm::length(n);
         if (!(len > 1e-9f)) return;  // degenerate
+        // The underside of walked-on ground is neither walked on nor under; leaving it out
+        // halves the work of the build.
+        if (n.y / len < -0.01f) return;
         const int base = static_cast<int>(_out.vertices.size() / 3);
         for (const Vec3& v : {a, b, c}) {
             const bool first = _out.vertices.empty();
@@ -62,7 +72,37 @@ private:
     NavTriangles& _out;
     unsigned char _area;
     float _slopeCos;
+    bool _outline;
+    std::vector<Vec3> _points;
 };
+
+float Cross(const Vec2& o, const Vec2& a, const Vec2& b) {
+    return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+}
+
+/// The convex outline of the points seen from above, counter-clockwise in (x, z).
+std::vector<Vec2> Hull(const std::vector<Vec3>& points) {
+    std::vector<Vec2> p;
+    p.reserve(points.size());
+    for (const Vec3& v : points) p.emplace_back(v.x, v.z);
+    std::sort(p.begin(), p.end(), [](const Vec2& a, const Vec2& b) {
+        return a.x < b.x || (a.x == b.x && a.y < b.y);
+    });
+    p.erase(std::unique(p.begin(), p.end()), p.end());
+    if (p.size() < 3) return p;
+    std::vector<Vec2> h(2 * p.size());
+    std::size_t k = 0;
+    for (std::size_t i = 0; i < p.size(); ++i) {
+        while (k >= 2 && Cross(h[k - 2], h[k - 1], p[i]) <= 0) --k;
+        h[k++] = p[i];
+    }
+    for (std::size_t i = p.size() - 1, t = k + 1; i > 0; --i) {
+        while (k >= t && Cross(h[k - 2], h[k - 1], p[i - 1]) <= 0) --k;
+        h[k++] = p[i - 1];
+    }
+    h.resize(k - 1);
+    return h;
+}
 
 void Box(Writer& w, const Transform& t, const Vec3& centre, const Vec3& size) {
     Vec3 p[8];
@@ -160,8 +200,32 @@ NavTriangles GatherGeometry(const Scene& scene, const NavigationSettings& settin
     for (const Collider* c : scene.FindObjectsOfType<Collider>()) {
         if (!IsNavGeometry(*c, settings)) continue;
         const bool walkable = settings.walkableLayers.Contains(c->gameObject().layer());
-        Writer w(out, walkable ? RC_WALKABLE_AREA : RC_NULL_AREA, slopeCos);
+        Writer w(out, walkable ? RC_WALKABLE_AREA : RC_NULL_AREA, slopeCos, !walkable);
         Shape(w, *c);
+        if (walkable || w.points().empty()) continue;
+        // An obstacle blocks the floor under its outline where it comes lower than a
+        // walker's height above the floor and rises higher than a step over it.
+        const std::vector<Vec2> hull = Hull(w.points());
+        if (hull.size() < 3) continue;
+        float lo = w.points()[0].y, hi = lo;
+        for (const Vec3& v : w.points()) {
+            lo = std::min(lo, v.y);
+            hi = std::max(hi, v.y);
+        }
+        Footprint f;
+        f.floorMin = lo - settings.agentHeight;
+        f.floorMax = hi - settings.agentClimb;
+        if (!(f.floorMax > f.floorMin)) continue;
+        f.bounds[0] = f.bounds[2] = hull[0].x;
+        f.bounds[1] = f.bounds[3] = hull[0].y;
+        for (const Vec2& v : hull) {
+            f.vertices.insert(f.vertices.end(), {v.x, 0.0f, v.y});
+            f.bounds[0] = std::min(f.bounds[0], v.x);
+            f.bounds[1] = std::min(f.bounds[1], v.y);
+            f.bounds[2] = std::max(f.bounds[2], v.x);
+            f.bounds[3] = std::max(f.bounds[3], v.y);
+        }
+        out.footprints.push_back(std::move(f));
     }
     return out;
 }

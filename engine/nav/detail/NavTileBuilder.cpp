@@ -50,7 +50,8 @@ template <class T>
 using Owned = std::unique_ptr<T, HeightfieldDeleter>;
 }  // namespace
 
-bool BuildTileLayers(const NavTriangles& geometry, const std::vector<int>& tris, int tx, int ty,
+bool BuildTileLayers(const NavTriangles& geometry, const std::vector<int>& tris,
+                     const std::vector<int>& prints, int tx, int ty,
                      const TileGrid& grid, dtTileCacheCompressor& compressor,
                      std::vector<LayerBlob>& out) {
     rcContext ctx(false);
@@ -85,6 +86,11 @@ bool BuildTileLayers(const NavTriangles& geometry, const std::vector<int>& tris,
                                            *chf))
         return false;
     solid.reset();
+    for (int i : prints) {
+        const Footprint& f = geometry.footprints[static_cast<std::size_t>(i)];
+        rcMarkConvexPolyArea(&ctx, f.vertices.data(), static_cast<int>(f.vertices.size() / 3),
+                             f.floorMin, f.floorMax, RC_NULL_AREA, *chf);
+    }
     if (!rcErodeWalkableArea(&ctx, grid.walkableRadius, *chf)) return false;
 
     Owned<rcHeightfieldLayerSet> layers(rcAllocHeightfieldLayerSet());

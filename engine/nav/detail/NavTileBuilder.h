@@ -35,8 +35,10 @@ struct LayerBlob {
     int size = 0;
 };
 
-/// The layers of tile (tx, ty) from the triangles `tris` of `geometry`; false on failure.
-bool BuildTileLayers(const NavTriangles& geometry, const std::vector<int>& tris, int tx, int ty,
+/// The layers of tile (tx, ty) from the triangles `tris` and footprints `prints` of
+/// `geometry`; false on failure.
+bool BuildTileLayers(const NavTriangles& geometry, const std::vector<int>& tris,
+                     const std::vector<int>& prints, int tx, int ty,
                      const TileGrid& grid, dtTileCacheCompressor& compressor,
                      std::vector<LayerBlob>& out);
 

@@ -47,7 +47,8 @@ float Horizontal(const Vec3& a, const Vec3& b) {
     return std::hypot(a.x - b.x, a.z - b.z);
 }
 
-std::uint64_t HashTile(const nav_detail::NavTriangles& g, const std::vector<int>& tris) {
+std::uint64_t HashTile(const nav_detail::NavTriangles& g, const std::vector<int>& tris,
+                       const std::vector<int>& prints) {
     std::uint64_t h = 1469598103934665603ULL;
     auto mix = [&h](const void* data, std::size_t n) {
         auto* p = static_cast<const unsigned char*>(data);
@@ -60,6 +61,12 @@ std::uint64_t HashTile(const nav_detail::NavTriangles& g, const std::vector<int>
         for (int k = 0; k < 3; ++k)
             mix(&g.vertices[3 * static_cast<std::size_t>(g.indices[3 * t + k])], 3 * sizeof(float));
         mix(&g.areas[static_cast<std::size_t>(t)], 1);
+    }
+    for (int i : prints) {
+        const auto& f = g.footprints[static_cast<std::size_t>(i)];
+        mix(f.vertices.data(), f.vertices.size() * sizeof(float));
+        mix(&f.floorMin, sizeof f.floorMin);
+        mix(&f.floorMax, sizeof f.floorMax);
     }
     return h;
 }
@@ -136,21 +143,26 @@ void NavWorld::RebuildGeometry() {
 
     // Which triangles reach which tile (with its border).
     const float reach = grid.border * grid.cs;
-    std::map<std::pair<int, int>, std::vector<int>> tileTris;
+    std::map<std::pair<int, int>, std::vector<int>> tileTris, tilePrints;
     std::set<std::pair<int, int>> walkableTiles;
-    for (std::size_t t = 0; t < geo.TriangleCount(); ++t) {
-        const float* b = &geo.bounds[4 * t];
+    auto spread = [&](const float* b, auto&& visit) {
         const int x0 = static_cast<int>(std::floor((b[0] - reach) / grid.tileWorld));
         const int x1 = static_cast<int>(std::floor((b[2] + reach) / grid.tileWorld));
         const int z0 = static_cast<int>(std::floor((b[1] - reach) / grid.tileWorld));
         const int z1 = static_cast<int>(std::floor((b[3] + reach) / grid.tileWorld));
-        if (static_cast<long long>(x1 - x0 + 1) * (z1 - z0 + 1) > kMaxTiles) continue;
+        if (static_cast<long long>(x1 - x0 + 1) * (z1 - z0 + 1) > kMaxTiles) return;
         for (int x = x0; x <= x1; ++x)
-            for (int z = z0; z <= z1; ++z) {
-                tileTris[{x, z}].push_back(static_cast<int>(t));
-                if (geo.areas[t] != RC_NULL_AREA) walkableTiles.insert({x, z});
-            }
-    }
+            for (int z = z0; z <= z1; ++z) visit(std::pair<int, int>{x, z});
+    };
+    for (std::size_t t = 0; t < geo.TriangleCount(); ++t)
+        spread(&geo.bounds[4 * t], [&](std::pair<int, int> key) {
+            tileTris[key].push_back(static_cast<int>(t));
+            if (geo.areas[t] != RC_NULL_AREA) walkableTiles.insert(key);
+        });
+    for (std::size_t i = 0; i < geo.footprints.size(); ++i)
+        spread(geo.footprints[i].bounds, [&](std::pair<int, int> key) {
+            if (walkableTiles.count(key)) tilePrints[key].push_back(static_cast<int>(i));
+        });
     std::map<std::pair<int, int>, std::uint64_t> hashes;
     for (auto& [key, tris] : tileTris) {
         if (!walkableTiles.count(key)) continue;
@@ -161,7 +173,7 @@ void NavWorld::RebuildGeometry() {
             warnedCapacity = true;
             break;
         }
-        hashes[key] = HashTile(geo, tris);
+        hashes[key] = HashTile(geo, tris, tilePrints[key]);
     }
 
     std::vector<std::pair<int, int>> changed;
@@ -211,7 +223,8 @@ void NavWorld::RebuildGeometry() {
         auto h = hashes.find(key);
         if (h == hashes.end()) continue;
         blobs.clear();
-        if (!BuildTileLayers(geo, tileTris[key], key.first, key.second, grid, compressor,
+        if (!BuildTileLayers(geo, tileTris[key], tilePrints[key], key.first, key.second, grid,
+                             compressor,
                              blobs)) {
             for (auto& b : blobs) dtFree(b.data);
             Log::Warning("navigation: tile ", key.first, ",", key.second,
@@ -402,7 +415,7 @@ dtCrowdAgentParams NavWorld::ParamsOf(const NavMeshAgent& a) const {
     p.height = std::max(0.01f, a._height);
     p.maxAcceleration = std::max(0.0f, a._acceleration);
     p.maxSpeed = std::max(0.0f, a._speed);
-    p.collisionQueryRange = p.radius * 8.0f;
+    p.collisionQueryRange = p.radius * 4.0f;
     p.pathOptimizationRange = p.radius * 30.0f;
     p.separationWeight = 0.5f;
     // Agents keep apart by separation and by the crowd's collision pass. Velocity-obstacle

@@ -28,7 +28,9 @@ TEST_F(NavTest, AnAgentFollowsACalculatedPathRoundTheWallAndArrives) {
         const Vec3 p = agent.transform().position();
         maxSpeed = std::max(maxSpeed, Flat(p, last) / kStep);
         // Never inside the wall (z from -0.25 to 0.25, x up to 6).
-        if (p.x < 6.0f) EXPECT_GT(std::abs(p.z), 0.25f + 0.3f) << "step " << i;
+        if (p.x < 6.0f) {
+            EXPECT_GT(std::abs(p.z), 0.25f + 0.3f) << "step " << i;
+        }
         last = p;
     }
     EXPECT_FALSE(agent.hasPath());

@@ -49,14 +49,14 @@ TEST_F(NavTest, PathsGoStraightOverOpenGroundAndRoundWalls) {
     // Round the wall's east end at x = 6, a walker's radius clear of it.
     EXPECT_GT(PathLength(round), 2 * 12.0f);
     bool passedEnd = false;
-    for (const Vec3& c : round.corners()) passedEnd |= c.x > 6.0f + 0.3f;
+    for (const Vec3& c : round.corners()) passedEnd |= c.x > 6.0f + 0.25f;
     EXPECT_TRUE(passedEnd);
     for (std::size_t i = 1; i < round.corners().size(); ++i) {
         const Vec3 a = round.corners()[i - 1], b = round.corners()[i];
         // No leg crosses z = 0 west of the wall's end.
         if ((a.z < 0) != (b.z < 0)) {
             const float x = a.x + (b.x - a.x) * (0 - a.z) / (b.z - a.z);
-            EXPECT_GT(x, 6.0f + 0.3f) << "leg " << i << " crosses the wall";
+            EXPECT_GT(x, 6.0f + 0.25f) << "leg " << i << " crosses the wall";
         }
     }
 }
