@@ -2,6 +2,8 @@
 // has moved it, and the agent carries its object along.
 #include "engine/nav/NavMeshAgent.h"
 
+#include "engine/core/Reflect.h"
+
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
@@ -19,20 +21,18 @@
 
 namespace tether {
 
-TETHER_REGISTER_COMPONENT(NavMeshAgent, Component)
-
-void NavMeshAgent::Reflect(TypeBuilder<NavMeshAgent>& t) {
-    t.Field("speed", &NavMeshAgent::_speed)
-        .Field("angularSpeed", &NavMeshAgent::_angularSpeed)
-        .Field("acceleration", &NavMeshAgent::_acceleration)
-        .Field("stoppingDistance", &NavMeshAgent::_stoppingDistance)
-        .Field("radius", &NavMeshAgent::_radius)
-        .Field("height", &NavMeshAgent::_height)
-        .Field("baseOffset", &NavMeshAgent::_baseOffset)
-        .Field("updateRotation", &NavMeshAgent::_updateRotation)
-        .Op("SetDestination", &NavMeshAgent::SetDestination)
-        .Op("ResetPath", &NavMeshAgent::ResetPath)
-        .Op("SetSpeed", &NavMeshAgent::SetSpeed);
+TETHER_COMPONENT(NavMeshAgent, Component) {
+    TETHER_FIELD_AS("speed", _speed);
+    TETHER_FIELD_AS("angularSpeed", _angularSpeed);
+    TETHER_FIELD_AS("acceleration", _acceleration);
+    TETHER_FIELD_AS("stoppingDistance", _stoppingDistance);
+    TETHER_FIELD_AS("radius", _radius);
+    TETHER_FIELD_AS("height", _height);
+    TETHER_FIELD_AS("baseOffset", _baseOffset);
+    TETHER_FIELD_AS("updateRotation", _updateRotation);
+    TETHER_OP(SetDestination);
+    TETHER_OP(ResetPath);
+    TETHER_OP(SetSpeed);
 }
 
 namespace {

@@ -4,8 +4,8 @@
 // mesh warns once and stands still.
 #pragma once
 
+#include "engine/core/Binding.h"
 #include "engine/core/Component.h"
-#include "engine/core/Reflect.h"
 #include "engine/nav/NavMeshPath.h"
 
 namespace tether {
@@ -14,6 +14,8 @@ struct NavWorld;
 
 class NavMeshAgent : public Component {
 public:
+    TETHER_BINDING(NavMeshAgent);
+
     /// Top speed (m/s).
     float speed() const { return _speed; }
     void SetSpeed(float speed);
@@ -58,7 +60,6 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void FixedUpdate() override;
-    static void Reflect(TypeBuilder<NavMeshAgent>& t);
 
 private:
     friend struct NavWorld;

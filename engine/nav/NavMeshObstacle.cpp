@@ -2,6 +2,8 @@
 // follows it when it moves.
 #include "engine/nav/NavMeshObstacle.h"
 
+#include "engine/core/Reflect.h"
+
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/nav/NavMesh.h"
@@ -11,14 +13,12 @@
 
 namespace tether {
 
-TETHER_REGISTER_COMPONENT(NavMeshObstacle, Component)
-
-void NavMeshObstacle::Reflect(TypeBuilder<NavMeshObstacle>& t) {
-    t.Field("shape", &NavMeshObstacle::_shape)
-        .Field("center", &NavMeshObstacle::_center)
-        .Field("size", &NavMeshObstacle::_size)
-        .Field("radius", &NavMeshObstacle::_radius)
-        .Field("height", &NavMeshObstacle::_height);
+TETHER_COMPONENT(NavMeshObstacle, Component) {
+    TETHER_FIELD_AS("shape", _shape);
+    TETHER_FIELD_AS("center", _center);
+    TETHER_FIELD_AS("size", _size);
+    TETHER_FIELD_AS("radius", _radius);
+    TETHER_FIELD_AS("height", _height);
 }
 
 NavMeshObstacle::Volume NavMeshObstacle::WorldVolume() const {

@@ -3,8 +3,9 @@
 // disabled or destroyed.
 #pragma once
 
+#include "engine/core/Binding.h"
 #include "engine/core/Component.h"
-#include "engine/core/Reflect.h"
+#include "engine/math/MathUtil.h"
 
 namespace tether {
 
@@ -16,6 +17,8 @@ TETHER_ENUM(NavMeshObstacleShape, {"Box", 0}, {"Cylinder", 1})
 
 class NavMeshObstacle : public Component {
 public:
+    TETHER_BINDING(NavMeshObstacle);
+
     /// The obstacle's volume in world space.
     struct Volume {
         NavMeshObstacleShape shape = NavMeshObstacleShape::Box;
@@ -53,7 +56,6 @@ public:
     void OnDisable() override;
     /// It only tells the navigation system about its object: replays compare without it.
     bool PartOfStateHash() const override { return false; }
-    static void Reflect(TypeBuilder<NavMeshObstacle>& t);
 
 private:
     friend class NavMesh;
