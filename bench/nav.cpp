@@ -35,7 +35,8 @@ std::unique_ptr<Engine> MakeEngine() {
     return e;
 }
 
-GameObject& Box(Engine& e, const std::string& name, int layer, const Vec3& centre, const Vec3& size) {
+GameObject& Box(Engine& e, const std::string& name, int layer, const Vec3& centre,
+                const Vec3& size) {
     GameObject& o = e.scene().CreateObject(name);
     o.SetLayer(layer);
     o.transform().SetPosition(centre);

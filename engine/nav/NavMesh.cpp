@@ -21,9 +21,8 @@ NavMesh& NavMesh::Install(Engine& engine) {
     PhysicsWorld& physics = PhysicsWorld::Install(engine);
     NavMesh& nav = engine.AddSystem(std::make_unique<NavMesh>(engine));
     NavWorld* world = nav._world.get();
-    physics.OnColliderChanged.Subscribe(&nav, [world](const Collider& c) {
-        world->OnColliderChanged(c);
-    });
+    physics.OnColliderChanged.Subscribe(
+        &nav, [world](const Collider& c) { world->OnColliderChanged(c); });
     return nav;
 }
 

@@ -102,8 +102,10 @@ void NavMeshAgent::MoveObject(const Vec3& position, const Vec3& velocity) {
     const Vec3 objectPosition = position + Vec3(0.0f, _baseOffset, 0.0f);
     Rigidbody* body = GetComponent<Rigidbody>();
     if (body && !body->enabled()) body = nullptr;
-    if (body) body->MovePosition(objectPosition);
-    else transform().SetPosition(objectPosition);
+    if (body)
+        body->MovePosition(objectPosition);
+    else
+        transform().SetPosition(objectPosition);
 
     const Vec3 flat(velocity.x, 0.0f, velocity.z);
     if (!_updateRotation || glm::length(flat) < 0.1f) return;
@@ -111,10 +113,12 @@ void NavMeshAgent::MoveObject(const Vec3& position, const Vec3& velocity) {
     const Quat wanted = math::LookRotation(flat);
     const float angle = math::Angle(current, wanted);
     const float step = _angularSpeed * time().fixedDeltaTime;
-    const Quat turned = angle <= step || angle <= 0.0f ? wanted
-                                                       : math::Slerp(current, wanted, step / angle);
-    if (body) body->MoveRotation(turned);
-    else transform().SetRotation(turned);
+    const Quat turned =
+        angle <= step || angle <= 0.0f ? wanted : math::Slerp(current, wanted, step / angle);
+    if (body)
+        body->MoveRotation(turned);
+    else
+        transform().SetRotation(turned);
 }
 
 bool NavMeshAgent::WouldPinBody(const Vec3& from, const Vec3& to) const {
@@ -133,8 +137,8 @@ bool NavMeshAgent::WouldPinBody(const Vec3& from, const Vec3& to) const {
     // What the agent's body would touch where it is going.
     std::array<Ref<Collider>, 8> found;
     const Vec3 centre = to + Vec3(0.0f, _baseOffset + std::min(_radius, _height * 0.5f), 0.0f);
-    const int n = Physics::OverlapSphere(e, centre, _radius + 0.02f, found, touches,
-                                         QueryTriggers::Ignore);
+    const int n =
+        Physics::OverlapSphere(e, centre, _radius + 0.02f, found, touches, QueryTriggers::Ignore);
     for (int i = 0; i < n; ++i) {
         Collider* c = found[static_cast<std::size_t>(i)].Get();
         if (!c) continue;
@@ -200,8 +204,7 @@ bool NavMeshAgent::SetPath(const NavMeshPath& path) {
     // A path of an older mesh, or one the agent has left, is planned again toward its end.
     const dtPolyRef current = ag->corridor.getFirstPoly();
     auto from = std::find(path._polygons.begin(), path._polygons.end(), current);
-    if (path._meshVersion != w->version || from == path._polygons.end())
-        return SetDestination(end);
+    if (path._meshVersion != w->version || from == path._polygons.end()) return SetDestination(end);
     float target[3];
     Copy(target, w->ToSurface(end));
     const int count = static_cast<int>(path._polygons.end() - from);

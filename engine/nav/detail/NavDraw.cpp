@@ -44,9 +44,10 @@ void NavWorld::Draw(DebugDraw& draw) const {
     }
     for (const ObstacleRecord& r : obstacles) {
         if (!r.carved.valid) continue;
-        const float y = r.carved.shape == NavMeshObstacleShape::Box
-                            ? r.carved.center.y - r.carved.halfExtents.y + settings.agentHeight + kLift
-                            : r.carved.center.y + settings.agentHeight + kLift;
+        const float y =
+            r.carved.shape == NavMeshObstacleShape::Box
+                ? r.carved.center.y - r.carved.halfExtents.y + settings.agentHeight + kLift
+                : r.carved.center.y + settings.agentHeight + kLift;
         if (r.carved.shape == NavMeshObstacleShape::Box) {
             const Vec3 h = r.carved.halfExtents;
             Vec3 p[4];

@@ -85,9 +85,8 @@ std::vector<Vec2> Hull(const std::vector<Vec3>& points) {
     std::vector<Vec2> p;
     p.reserve(points.size());
     for (const Vec3& v : points) p.emplace_back(v.x, v.z);
-    std::sort(p.begin(), p.end(), [](const Vec2& a, const Vec2& b) {
-        return a.x < b.x || (a.x == b.x && a.y < b.y);
-    });
+    std::sort(p.begin(), p.end(),
+              [](const Vec2& a, const Vec2& b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
     p.erase(std::unique(p.begin(), p.end()), p.end());
     if (p.size() < 3) return p;
     std::vector<Vec2> h(2 * p.size());
@@ -107,9 +106,9 @@ std::vector<Vec2> Hull(const std::vector<Vec3>& points) {
 void Box(Writer& w, const Transform& t, const Vec3& centre, const Vec3& size) {
     Vec3 p[8];
     for (int i = 0; i < 8; ++i)
-        p[i] = t.TransformPoint(centre + size * 0.5f *
-                                             Vec3(i & 1 ? 1.0f : -1.0f, i & 2 ? 1.0f : -1.0f,
-                                                  i & 4 ? 1.0f : -1.0f));
+        p[i] = t.TransformPoint(
+            centre +
+            size * 0.5f * Vec3(i & 1 ? 1.0f : -1.0f, i & 2 ? 1.0f : -1.0f, i & 4 ? 1.0f : -1.0f));
     const Vec3 mid = t.TransformPoint(centre);
     // Each face by the bit held fixed and its value.
     static const int faces[6][4] = {{0, 2, 6, 4}, {1, 3, 7, 5}, {0, 1, 5, 4},

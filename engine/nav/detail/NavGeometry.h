@@ -23,10 +23,10 @@ struct Footprint {
 };
 
 struct NavTriangles {
-    std::vector<float> vertices;        // x, y, z per vertex
-    std::vector<int> indices;           // three per triangle
-    std::vector<unsigned char> areas;   // per triangle: walkable or blocking
-    std::vector<float> bounds;          // per triangle: min x, min z, max x, max z
+    std::vector<float> vertices;       // x, y, z per vertex
+    std::vector<int> indices;          // three per triangle
+    std::vector<unsigned char> areas;  // per triangle: walkable or blocking
+    std::vector<float> bounds;         // per triangle: min x, min z, max x, max z
     Vec3 min{0.0f}, max{0.0f};
     /// Colliders on obstacle layers: they block the floor under their outline.
     std::vector<Footprint> footprints;

@@ -51,9 +51,8 @@ using Owned = std::unique_ptr<T, HeightfieldDeleter>;
 }  // namespace
 
 bool BuildTileLayers(const NavTriangles& geometry, const std::vector<int>& tris,
-                     const std::vector<int>& prints, int tx, int ty,
-                     const TileGrid& grid, dtTileCacheCompressor& compressor,
-                     std::vector<LayerBlob>& out) {
+                     const std::vector<int>& prints, int tx, int ty, const TileGrid& grid,
+                     dtTileCacheCompressor& compressor, std::vector<LayerBlob>& out) {
     rcContext ctx(false);
     const int size = grid.tileSize + 2 * grid.border;
     float bmin[3] = {tx * grid.tileWorld - grid.border * grid.cs, geometry.min.y,
@@ -82,8 +81,8 @@ bool BuildTileLayers(const NavTriangles& geometry, const std::vector<int>& tris,
     rcFilterWalkableLowHeightSpans(&ctx, grid.walkableHeight, *solid);
 
     Owned<rcCompactHeightfield> chf(rcAllocCompactHeightfield());
-    if (!chf || !rcBuildCompactHeightfield(&ctx, grid.walkableHeight, grid.walkableClimb, *solid,
-                                           *chf))
+    if (!chf ||
+        !rcBuildCompactHeightfield(&ctx, grid.walkableHeight, grid.walkableClimb, *solid, *chf))
         return false;
     solid.reset();
     for (int i : prints) {
@@ -94,8 +93,7 @@ bool BuildTileLayers(const NavTriangles& geometry, const std::vector<int>& tris,
     if (!rcErodeWalkableArea(&ctx, grid.walkableRadius, *chf)) return false;
 
     Owned<rcHeightfieldLayerSet> layers(rcAllocHeightfieldLayerSet());
-    if (!layers ||
-        !rcBuildHeightfieldLayers(&ctx, *chf, grid.border, grid.walkableHeight, *layers))
+    if (!layers || !rcBuildHeightfieldLayers(&ctx, *chf, grid.border, grid.walkableHeight, *layers))
         return false;
 
     for (int i = 0; i < layers->nlayers; ++i) {

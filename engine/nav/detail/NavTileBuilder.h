@@ -17,8 +17,8 @@ struct PlainCompressor : dtTileCacheCompressor {
     int maxCompressedSize(int bufferSize) override { return bufferSize; }
     dtStatus compress(const unsigned char* buffer, int bufferSize, unsigned char* compressed,
                       int maxCompressedSize, int* compressedSize) override;
-    dtStatus decompress(const unsigned char* compressed, int compressedSize,
-                        unsigned char* buffer, int maxBufferSize, int* bufferSize) override;
+    dtStatus decompress(const unsigned char* compressed, int compressedSize, unsigned char* buffer,
+                        int maxBufferSize, int* bufferSize) override;
 };
 
 /// The grid cells of the settings, in Recast's units.
@@ -38,8 +38,7 @@ struct LayerBlob {
 /// The layers of tile (tx, ty) from the triangles `tris` and footprints `prints` of
 /// `geometry`; false on failure.
 bool BuildTileLayers(const NavTriangles& geometry, const std::vector<int>& tris,
-                     const std::vector<int>& prints, int tx, int ty,
-                     const TileGrid& grid, dtTileCacheCompressor& compressor,
-                     std::vector<LayerBlob>& out);
+                     const std::vector<int>& prints, int tx, int ty, const TileGrid& grid,
+                     dtTileCacheCompressor& compressor, std::vector<LayerBlob>& out);
 
 }  // namespace tether::nav_detail

@@ -224,8 +224,7 @@ void NavWorld::RebuildGeometry() {
         if (h == hashes.end()) continue;
         blobs.clear();
         if (!BuildTileLayers(geo, tileTris[key], tilePrints[key], key.first, key.second, grid,
-                             compressor,
-                             blobs)) {
+                             compressor, blobs)) {
             for (auto& b : blobs) dtFree(b.data);
             Log::Warning("navigation: tile ", key.first, ",", key.second,
                          " could not be built; it has no mesh");
@@ -233,8 +232,8 @@ void NavWorld::RebuildGeometry() {
         }
         bool added = true;
         for (auto& b : blobs) {
-            if (!added ||
-                dtStatusFailed(cache->addTile(b.data, b.size, DT_COMPRESSEDTILE_FREE_DATA, nullptr))) {
+            if (!added || dtStatusFailed(cache->addTile(b.data, b.size, DT_COMPRESSEDTILE_FREE_DATA,
+                                                        nullptr))) {
                 dtFree(b.data);
                 added = false;
             }
@@ -252,7 +251,8 @@ CarvedShape NavWorld::CarveOf(const NavMeshObstacle& o) const {
     // The obstacle blocks the floor under it where it comes lower than a walker's height
     // above the floor and rises higher than a step: so a gate sunk into the ground or a beam
     // high overhead leaves the way open.
-    const float halfHeight = v.shape == NavMeshObstacleShape::Box ? v.halfExtents.y : v.height * 0.5f;
+    const float halfHeight =
+        v.shape == NavMeshObstacleShape::Box ? v.halfExtents.y : v.height * 0.5f;
     const float lo = v.center.y - halfHeight - settings.agentHeight;
     const float hi = v.center.y + halfHeight - settings.agentClimb;
     if (!(hi > lo) || !std::isfinite(lo) || !std::isfinite(hi)) return s;
@@ -270,7 +270,8 @@ CarvedShape NavWorld::CarveOf(const NavMeshObstacle& o) const {
         const float ez = square ? (c > sn ? v.halfExtents.z : v.halfExtents.x)
                                 : sn * v.halfExtents.x + c * v.halfExtents.z;
         s.center = Vec3(v.center.x, (lo + hi) * 0.5f, v.center.z);
-        s.halfExtents = Vec3(ex + settings.agentRadius, (hi - lo) * 0.5f, ez + settings.agentRadius);
+        s.halfExtents =
+            Vec3(ex + settings.agentRadius, (hi - lo) * 0.5f, ez + settings.agentRadius);
     } else {
         s.center = Vec3(v.center.x, lo, v.center.z);
         s.radius = v.radius + settings.agentRadius;
@@ -317,10 +318,11 @@ void NavWorld::SyncObstacles() {
     for (ObstacleRecord& r : obstacles) {
         const CarvedShape want = CarveOf(*r.obstacle);
         if (r.ref && want.valid && r.carved.valid && r.carved.shape == want.shape) {
-            const bool moved = glm::length(want.center - r.carved.center) > kCarveMoveThreshold ||
-                               glm::length(want.halfExtents - r.carved.halfExtents) > kCarveMoveThreshold ||
-                               std::abs(want.radius - r.carved.radius) > kCarveMoveThreshold ||
-                               std::abs(want.height - r.carved.height) > kCarveMoveThreshold;
+            const bool moved =
+                glm::length(want.center - r.carved.center) > kCarveMoveThreshold ||
+                glm::length(want.halfExtents - r.carved.halfExtents) > kCarveMoveThreshold ||
+                std::abs(want.radius - r.carved.radius) > kCarveMoveThreshold ||
+                std::abs(want.height - r.carved.height) > kCarveMoveThreshold;
             if (!moved) continue;
         }
         if (!r.ref && !want.valid) continue;
@@ -536,8 +538,8 @@ void NavWorld::StepCrowd(float dt) {
         }
         if (ag->targetState != DT_CROWDAGENT_TARGET_VALID) continue;
         const Vec3 pos = ToVec(ag->npos);
-        const bool lastLeg = ag->ncorners == 0 ||
-                             (ag->ncorners == 1 && (ag->cornerFlags[0] & DT_STRAIGHTPATH_END));
+        const bool lastLeg =
+            ag->ncorners == 0 || (ag->ncorners == 1 && (ag->cornerFlags[0] & DT_STRAIGHTPATH_END));
         const Vec3 end = ag->ncorners ? ToVec(ag->cornerVerts) : ToVec(ag->targetPos);
         if (lastLeg && Horizontal(pos, end) <= std::max(a->_stoppingDistance, kArrived)) {
             crowd->resetMoveTarget(a->_crowdIndex);

@@ -36,7 +36,7 @@ struct WalkFlags : dtTileCacheMeshProcess {
 struct CarvedShape {
     bool valid = false;
     NavMeshObstacleShape shape = NavMeshObstacleShape::Box;
-    Vec3 center{0.0f};   // box centre; cylinder: centre of the bottom
+    Vec3 center{0.0f};       // box centre; cylinder: centre of the bottom
     Vec3 halfExtents{0.0f};  // of the upright box along the axes
     float radius = 0.0f, height = 0.0f;
     bool operator==(const CarvedShape&) const = default;
@@ -109,8 +109,8 @@ struct NavWorld {
         dtObstacleRef ref = 0;
         CarvedShape carved;
     };
-    std::vector<NavMeshAgent*> agents;       // in the order they joined
-    std::vector<ObstacleRecord> obstacles;   // likewise
+    std::vector<NavMeshAgent*> agents;      // in the order they joined
+    std::vector<ObstacleRecord> obstacles;  // likewise
     std::vector<dtObstacleRef> pendingRemovals;
 
     std::uint64_t stepIndex = 0;

@@ -80,8 +80,9 @@ TEST_F(NavTest, MistakesInNavigationComponentsAreRefusedWithTheirPlace) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.component);
-        const std::string yaml = std::string("objects:\n  - name: Thing\n    components:\n      - ") +
-                                 c.component + "\n";
+        const std::string yaml =
+            std::string("objects:\n  - name: Thing\n    components:\n      - ") + c.component +
+            "\n";
         auto made = data::LoadSceneFromString(*engine, yaml);
         EXPECT_FALSE(made.ok());
         EXPECT_NE(made.ErrorText().find(c.expected), std::string::npos) << made.ErrorText();

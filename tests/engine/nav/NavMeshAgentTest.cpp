@@ -83,9 +83,9 @@ TEST_F(NavTest, AFailedRequestKeepsThePreviousPath) {
     Steps(*engine, 10);
 
     NavMeshPath failed;
-    EXPECT_FALSE(agent.CalculatePath({40, 0, 0}, failed));   // off the mesh
+    EXPECT_FALSE(agent.CalculatePath({40, 0, 0}, failed));  // off the mesh
     EXPECT_FALSE(agent.SetPath(failed));
-    EXPECT_FALSE(agent.CalculatePath({-7, 0, 8}, failed));   // behind the closed gate
+    EXPECT_FALSE(agent.CalculatePath({-7, 0, 8}, failed));  // behind the closed gate
     EXPECT_EQ(failed.status(), NavMeshPathStatus::PathPartial);
     EXPECT_FALSE(agent.SetPath(failed));
     EXPECT_FALSE(agent.SetDestination({40, 0, 0}));

@@ -108,9 +108,7 @@ TEST_F(NavTest, ObstaclesCarveTheirFootprintTurnedWithTheirObject) {
     post.transform().SetPosition({-6, 1, -6});
     post.AddComponent<NavMeshObstacle>().SetShape(NavMeshObstacleShape::Cylinder);
     Vec3 onMesh;
-    auto blocked = [&](Vec3 p) {
-        return !nav.SamplePosition(p, 0.05f, onMesh);
-    };
+    auto blocked = [&](Vec3 p) { return !nav.SamplePosition(p, 0.05f, onMesh); };
     EXPECT_TRUE(blocked({0, 0, 3}));
     EXPECT_FALSE(blocked({3, 0, 0}));
     // The post: radius 0.5, and a walker's radius round it.
