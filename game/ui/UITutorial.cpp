@@ -3,13 +3,27 @@
 
 #include "engine/core/Reflect.h"
 
+#include "engine/animation/Tween.h"
+#include "engine/core/Transform.h"
+
 #include "game/core/GameManager.h"
 
 namespace tether::game {
 
 namespace {
+// A prompt that comes up pops in from a little smaller, so the eye goes to it.
+constexpr float kPopFrom = 0.8f;
+constexpr float kPopTime = 0.25f;
+
 void SetShown(const Ref<GameObject>& prompt, bool active) {
-    if (GameObject* o = prompt.Get()) o->SetActive(active);
+    GameObject* o = prompt.Get();
+    if (!o) return;
+    const bool appears = active && !o->activeSelf();
+    o->SetActive(active);
+    if (appears) {
+        o->transform().SetLocalScale(Vec3(kPopFrom));
+        Tween::ScaleTo(*o, 1.0f, kPopTime, Ease::OutBack).SetUnscaled(true);
+    }
 }
 }  // namespace
 
