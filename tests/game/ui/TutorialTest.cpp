@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <ostream>
 #include <string>
@@ -195,31 +196,31 @@ INSTANTIATE_TEST_SUITE_P(Kinds, TutorialKindTest,
 
 TEST_F(TutorialTest, TheLessonOperationsSwitchTheirPromptsInOrder) {
     StartPlay();
-    struct Step {
-        void (PlayerTutorialComponent::*op)();
+    struct LessonStep {
+        std::function<void(PlayerTutorialComponent&)> op;
         std::vector<const char*> shown;  // every prompt shown after the step
     };
-    const Step steps[] = {
-        {&PlayerTutorialComponent::HideMoveTutorialTip, {}},
-        {&PlayerTutorialComponent::FinishTutorial, {}},  // no finish lesson yet: nothing
-        {&PlayerTutorialComponent::ShowPullTutorialTip, {"Pull"}},
-        {&PlayerTutorialComponent::OnShowCheckMark, {"Pull", "Check"}},
-        {&PlayerTutorialComponent::HidePullTutorialTip, {"Check"}},
-        {&PlayerTutorialComponent::OnHideCheckMark, {}},
-        {&PlayerTutorialComponent::OnPauseStartKillTutorial, {"TryKill"}},
-        {&PlayerTutorialComponent::OnResumeKillEnemiesTutorial, {"KillThem"}},
-        {&PlayerTutorialComponent::OnEnemyKilledTutorial, {}},
-        {&PlayerTutorialComponent::ShowReachFinishTutorialTip, {"Finish"}},
-        {&PlayerTutorialComponent::FinishTutorial, {}},
-        {&PlayerTutorialComponent::ShowHitLeverTip, {"Lever"}},
-        {&PlayerTutorialComponent::ShowBreakWallTip, {"Lever", "Wall"}},
-        {&PlayerTutorialComponent::HideHitLeverTip, {"Wall"}},
-        {&PlayerTutorialComponent::OnShowCheckMark, {"Check", "Wall"}},
-        {&PlayerTutorialComponent::HideAllTips, {}},
+    const LessonStep steps[] = {
+        {[](PlayerTutorialComponent& t) { t.HideMoveTutorialTip(); }, {}},
+        {[](PlayerTutorialComponent& t) { t.FinishTutorial(); }, {}},  // no finish lesson yet: nothing
+        {[](PlayerTutorialComponent& t) { t.ShowPullTutorialTip(); }, {"Pull"}},
+        {[](PlayerTutorialComponent& t) { t.OnShowCheckMark(); }, {"Pull", "Check"}},
+        {[](PlayerTutorialComponent& t) { t.HidePullTutorialTip(); }, {"Check"}},
+        {[](PlayerTutorialComponent& t) { t.OnHideCheckMark(); }, {}},
+        {[](PlayerTutorialComponent& t) { t.OnPauseStartKillTutorial(); }, {"TryKill"}},
+        {[](PlayerTutorialComponent& t) { t.OnResumeKillEnemiesTutorial(); }, {"KillThem"}},
+        {[](PlayerTutorialComponent& t) { t.OnEnemyKilledTutorial(); }, {}},
+        {[](PlayerTutorialComponent& t) { t.ShowReachFinishTutorialTip(); }, {"Finish"}},
+        {[](PlayerTutorialComponent& t) { t.FinishTutorial(); }, {}},
+        {[](PlayerTutorialComponent& t) { t.ShowHitLeverTip(); }, {"Lever"}},
+        {[](PlayerTutorialComponent& t) { t.ShowBreakWallTip(); }, {"Lever", "Wall"}},
+        {[](PlayerTutorialComponent& t) { t.HideHitLeverTip(); }, {"Wall"}},
+        {[](PlayerTutorialComponent& t) { t.OnShowCheckMark(); }, {"Check", "Wall"}},
+        {[](PlayerTutorialComponent& t) { t.HideAllTips(); }, {}},
     };
     int index = 0;
-    for (const Step& step : steps) {
-        (tutorial->*step.op)();
+    for (const LessonStep& step : steps) {
+        step.op(*tutorial);
         std::vector<std::string> shown;
         for (auto& [name, object] : prompts)
             if (object->activeSelf()) shown.push_back(name);
