@@ -95,6 +95,8 @@ TEST_F(SkinCatalogTest, ADamagedStoreWearsTheFirstSkin) {
     prefs->Reload();
     Build();
     EXPECT_EQ(catalog->SelectedIndex(), 0);
+    EXPECT_EQ(prefs->GetInt("Coins", -1), 500) << "a damaged skin costs only its own key";
+    EXPECT_TRUE(catalog->IsUnlocked(2));
 }
 
 }  // namespace
