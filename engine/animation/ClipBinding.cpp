@@ -13,14 +13,16 @@
 namespace tether {
 
 namespace {
-// "color.a" names the alpha channel of a Color field; a plain name a float field.
+// "color.a" names the alpha channel of a Color field, "_anchoredPosition.y" one axis of a
+// vector field; a plain name a float field.
 int ChannelOf(std::string_view suffix) {
-    if (suffix == "r") return 0;
-    if (suffix == "g") return 1;
-    if (suffix == "b") return 2;
+    if (suffix == "r" || suffix == "x") return 0;
+    if (suffix == "g" || suffix == "y") return 1;
+    if (suffix == "b" || suffix == "z") return 2;
     if (suffix == "a") return 3;
     return -2;
 }
+bool IsVectorChannel(std::string_view suffix) { return suffix == "x" || suffix == "y" || suffix == "z"; }
 }  // namespace
 
 ClipBinding::ClipBinding(const AnimationClip& clip, GameObject& root) {
@@ -42,13 +44,19 @@ ClipBinding::ClipBinding(const AnimationClip& clip, GameObject& root) {
                     }
             std::string fieldName = curve.field;
             int channel = -1;
+            bool vector = false;
             if (auto dot = fieldName.rfind('.'); dot != std::string::npos) {
-                channel = ChannelOf(std::string_view(fieldName).substr(dot + 1));
+                std::string_view suffix = std::string_view(fieldName).substr(dot + 1);
+                channel = ChannelOf(suffix);
+                vector = IsVectorChannel(suffix);
                 fieldName.resize(dot);
             }
             const FieldInfo* field = type ? type->FindField(fieldName) : nullptr;
-            bool typeOk = field && ((channel == -1 && field->type == &Describe<float>()) ||
-                                    (channel >= 0 && field->type == &Describe<Color>()));
+            bool typeOk =
+                field && ((channel == -1 && field->type == &Describe<float>()) ||
+                          (channel >= 0 && !vector && field->type == &Describe<Color>()) ||
+                          (vector && channel <= 1 && field->type == &Describe<Vec2>()) ||
+                          (vector && field->type == &Describe<Vec3>()));
             if (!found || !typeOk) {
                 Log::Warning("animator on ", root.Path(), ": cannot animate ", curve.component, ".",
                              curve.field, " of ", t->gameObject().Path());
@@ -58,6 +66,7 @@ ClipBinding::ClipBinding(const AnimationClip& clip, GameObject& root) {
             target.fieldOwnerType = type;
             target.field = field;
             target.channel = channel;
+            if (vector) target.vectorSize = field->type == &Describe<Vec2>() ? 2 : 3;
         }
         _targets.push_back(std::move(target));
     }
@@ -86,6 +95,8 @@ float* ClipBinding::FieldValue(const Target& target) {
     void* address = type->FieldAddress(*c, *static_cast<const FieldInfo*>(target.field));
     if (!address) return nullptr;
     if (target.channel < 0) return static_cast<float*>(address);
+    if (target.vectorSize == 2) return &(*static_cast<Vec2*>(address))[target.channel];
+    if (target.vectorSize == 3) return &(*static_cast<Vec3*>(address))[target.channel];
     Color& color = *static_cast<Color*>(address);
     float* channels[] = {&color.r, &color.g, &color.b, &color.a};
     return channels[target.channel];

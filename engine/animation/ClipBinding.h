@@ -37,7 +37,8 @@ private:
         Ref<Component> component;
         const void* fieldOwnerType = nullptr;  // ComponentType owning the field
         const void* field = nullptr;           // FieldInfo
-        int channel = -1;                      // colour channel, or -1 for a float field
+        int channel = -1;                      // channel of a colour or vector, -1 for a float
+        int vectorSize = 0;                    // 2 or 3 for a Vec2 or Vec3 field (x, y, z channels)
     };
     static float Read(const Target& target);
     static void Apply(const Target& target, float value, float weight);

@@ -476,12 +476,18 @@ bool TreeReader::ApplyOverrides(ObjectDesc& instance, const MapEntry& list, int 
         if (!type) {
             // Object keys of an object inside the instance.
             for (auto& e : rest) {
-                if (e.key == "components" || e.key == "children" || e.key == "template" ||
+                if (e.key == "components") {
+                    // Components added to an object inside the instance, after its own.
+                    ok = ReadComponents(*target, e, depth) && ok;
+                    continue;
+                }
+                if (e.key == "children" || e.key == "template" ||
                     e.key == "overrides" ||
                     std::find(kObjectKeys.begin(), kObjectKeys.end(), e.key) == kObjectKeys.end()) {
                     _diag.Error(e.keyWhere,
                                 "an override sets object keys (name, tag, layer, active, position, "
-                                "rotation, scale) or, with \"component\", fields; not \"" +
+                                "rotation, scale), adds \"components\" or, with \"component\", "
+                                "sets fields; not \"" +
                                     e.key + "\"");
                     ok = false;
                 } else {

@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <unistd.h>
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -177,6 +178,28 @@ TEST_F(LessonsTest, SteppingOnTheFinishPadWinsTheLessonOnce) {
         _host.engine.reset();  // the scene goes before the services it uses
         _host = {};
     }
+}
+
+}  // namespace
+}  // namespace tether::test
+
+namespace tether::test {
+namespace {
+
+TEST_F(LessonsTest, TheLeverCallsForTheBallOnceBothHaveSettledNearIt) {
+    ASSERT_TRUE(StartGame(1)) << "the game did not start";
+    app::InputScript script = Launch();
+    Play(script, 1);
+    GameObject* knob = Find("/Tutorial2/Lever/Pivot/Knob");
+    ASSERT_NE(knob, nullptr);
+    const float rest = knob->transform().localScale().x;
+    float largest = rest;
+    for (int i = 0; i < 90; ++i) {
+        Play(script, 1);
+        largest = std::max(largest, knob->transform().localScale().x);
+    }
+    EXPECT_GT(largest, rest * 1.3f) << "the knob blinked";
+    EXPECT_FLOAT_EQ(knob->transform().localScale().x, rest) << "and settled back";
 }
 
 }  // namespace

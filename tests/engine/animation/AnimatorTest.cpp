@@ -16,6 +16,8 @@ class AnimProbe : public Component {
 public:
     float _alpha = 1.0f;
     Color _color{1, 1, 1, 1};
+    Vec2 _offset{0.0f};
+    Vec3 _spot{0.0f};
     int pings = 0;
     void Ping() { ++pings; }
     /// Plays "Spin" on the animator beside it (a clip event that changes the state).
@@ -25,6 +27,8 @@ public:
     TETHER_BINDING(AnimProbe) {
         TETHER_FIELD(_alpha);
         TETHER_FIELD(_color);
+        TETHER_FIELD(_offset);
+        TETHER_FIELD(_spot);
         TETHER_OP(Ping);
         TETHER_OP(ToSpin);
     }
@@ -66,7 +70,10 @@ protected:
             Curve("Panel", AnimatedProperty::Scale, AnimationCurve::Linear(0, 0, 0.5f, 1)),
             Curve("Panel", AnimatedProperty::PositionY, AnimationCurve::Linear(0, -100, 0.5f, 0)),
             FieldCurve("Panel", "AnimProbe", "_alpha", AnimationCurve::Linear(0, 0, 0.25f, 1)),
-            FieldCurve("Panel", "AnimProbe", "_color.a", AnimationCurve::Linear(0, 0.5f, 0.5f, 1))};
+            FieldCurve("Panel", "AnimProbe", "_color.a", AnimationCurve::Linear(0, 0.5f, 0.5f, 1)),
+            // One axis of a vector field (a screen object's anchored position moves this way).
+            FieldCurve("Panel", "AnimProbe", "_offset.y", AnimationCurve::Linear(0, 0, 0.5f, 40)),
+            FieldCurve("Panel", "AnimProbe", "_spot.z", AnimationCurve::Linear(0, 0, 0.5f, -8))};
         show.clip.events = {{0.0f, "Ping"}, {0.3f, "Ping"}};
         AnimatorState spin;
         spin.name = "Spin";
@@ -99,6 +106,8 @@ TEST_F(AnimatorTest, PlayingAStateDrivesTheDescendantFromItsBeginning) {
     EXPECT_NEAR(panel->transform().localPosition().y, -50.0f, 1e-4f);
     EXPECT_NEAR(probe->_alpha, 1.0f, 1e-5f);
     EXPECT_NEAR(probe->_color.a, 0.75f, 1e-5f);
+    EXPECT_EQ(probe->_offset, Vec2(0.0f, 20.0f)) << "the other axis is left alone";
+    EXPECT_EQ(probe->_spot, Vec3(0.0f, 0.0f, -4.0f));
     Step(4, 0.25f);  // past the end: the last pose holds
     EXPECT_FLOAT_EQ(panel->transform().localScale().y, 1.0f);
     EXPECT_FLOAT_EQ(animator->NormalizedTime(), 1.0f);
@@ -156,11 +165,13 @@ TEST_F(AnimatorTest, UnknownStatesAndTargetsAreRefusedWithWarnings) {
         Curve("Missing", AnimatedProperty::ScaleX, AnimationCurve::Linear(0, 0, 1, 1)),
         FieldCurve("Panel", "AnimProbe", "_nothing", AnimationCurve::Linear(0, 0, 1, 1)),
         FieldCurve("Panel", "AnimProbe", "pings", AnimationCurve::Linear(0, 0, 1, 1)),
+        FieldCurve("Panel", "AnimProbe", "_offset.z", AnimationCurve::Linear(0, 0, 1, 1)),
+        FieldCurve("Panel", "AnimProbe", "_color.x", AnimationCurve::Linear(0, 0, 1, 1)),
         Curve("Panel", AnimatedProperty::ScaleX, AnimationCurve::Linear(0, 2, 1, 2))};
     animator->controller().layers[0].states.push_back(broken);
     EXPECT_TRUE(animator->Play("Broken", 0));
     EXPECT_FLOAT_EQ(panel->transform().localScale().x, 2.0f);  // the good curve still plays
-    EXPECT_GE(capture.Count(LogLevel::Warning), 5);
+    EXPECT_GE(capture.Count(LogLevel::Warning), 7);
 }
 
 TEST_F(AnimatorTest, ParametersKeepTheirValuesAndTypes) {

@@ -242,6 +242,48 @@ components: [{type: Probe}]
     EXPECT_TRUE(base[1]->enabled());
 }
 
+// An override may add components to an object inside the instance; their paths start there.
+TEST_F(LoaderTest, OverridesAddComponentsToObjectsInsideAnInstance) {
+    const std::map<std::string, std::string> files{
+        {"templates/rig.yaml", "name: Rig\nchildren:\n  - name: Body\n    components: [{type: Target, _count: 1}]\n  - name: Lamp\n    components: [{type: Target}]\n"}};
+    auto r = Load(R"(
+objects:
+  - template: templates/rig.yaml
+    overrides:
+      - object: Body
+        components:
+          - type: Probe
+          - type: Target
+            _count: 7
+            _onPing:
+              - {target: ../Lamp, component: Target, call: Ping}
+)",
+                  files);
+    ASSERT_TRUE(r.ok()) << r.ErrorText();
+    GameObject* body = scene().FindByPath("/Rig/Body");
+    ASSERT_NE(body, nullptr);
+    std::vector<Target*> targets;
+    body->GetComponents(targets);
+    ASSERT_EQ(targets.size(), 2u);
+    EXPECT_EQ(targets[0]->_count, 1) << "the template's own component stays first";
+    EXPECT_EQ(targets[1]->_count, 7);
+    EXPECT_NE(body->GetComponent<Probe>(), nullptr);
+    targets[1]->_onPing.Invoke();
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"Lamp.Ping()"}));
+    EXPECT_EQ(scene().FindByPath("/Rig")->GetComponent<Probe>(), nullptr);
+
+    auto refused = Load(R"(
+objects:
+  - template: templates/rig.yaml
+    overrides:
+      - object: Body
+        components: [{type: Targte}]
+)",
+                        files);
+    EXPECT_FALSE(refused.ok());
+    EXPECT_NE(refused.ErrorText().find("<text>:6:29"), std::string::npos) << refused.ErrorText();
+}
+
 TEST_F(LoaderTest, ListenersSkipDestroyedTargetsAndArguments) {
     auto r = Load(R"(
 objects:
