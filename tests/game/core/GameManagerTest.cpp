@@ -275,15 +275,26 @@ TEST_F(GameManagerTest, InstanceIsTheLastCreatedAndNullOnceGone) {
 TEST_F(GameManagerTest, AWinKilledAtAnyMomentKeepsLevelAndCoinsTogether) {
     GameScene s = Build(0, 1, 25);
     std::mt19937 rng(13);
-    std::uniform_int_distribution<int> pause(0, 4000);  // microseconds before the kill
+    // Microseconds between the child's first win and the kill: long enough that a save with
+    // its fsyncs completes now and then even on a loaded machine or a sanitizer build.
+    std::uniform_int_distribution<int> pause(0, 20000);
     int lastLevel = 0;
     for (int round = 0; round < 120; ++round) {
+        int ready[2];
+        ASSERT_EQ(::pipe(ready), 0);
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
+            ::close(ready[0]);
             prefs->Reload();  // the progress the earlier kills left
+            const char go = 1;
+            [[maybe_unused]] auto written = ::write(ready[1], &go, 1);
             for (;;) s.gm->OnLevelFinished(true);
         }
+        ::close(ready[1]);
+        char go = 0;
+        [[maybe_unused]] auto got = ::read(ready[0], &go, 1);  // the child is about to win
+        ::close(ready[0]);
         ::usleep(static_cast<useconds_t>(pause(rng)));
         ::kill(child, SIGKILL);
         int status = 0;
