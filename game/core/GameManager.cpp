@@ -101,6 +101,7 @@ void GameManager::Init() {
     _curLevelObject.Reset();
     _levelError.clear();
     if (UILevelError* screen = _levelErrorScreen.Get()) screen->Hide();
+    _levelFinished = false;
 
     const int n = LevelNum();
     const int t = static_cast<int>(_listTutorials.size());
@@ -164,6 +165,10 @@ void GameManager::OnLevelStarted() {
 }
 
 void GameManager::OnLevelFinished(bool success) {
+    // One end per level: a death after a wired win, or a second tap on a test button, would
+    // otherwise pay twice, skip a level or report a failure right after the success.
+    if (_levelFinished) return;
+    _levelFinished = true;
     if (success) {
         {
             // The level and the coins of a win reach the file in one save, or neither does.

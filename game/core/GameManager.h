@@ -54,7 +54,11 @@ public:
     /// (no coins, no analytics event) and the next level is created.
     void SkipLevel();
     void OnLevelStarted();
+    /// Records the end of the current level; a level already finished ignores further ends
+    /// until Init replaces it, so no path wins twice or loses after a win.
     void OnLevelFinished(bool success);
+    /// The current level has ended (won or lost) and has not been replaced yet.
+    bool LevelFinished() const { return _levelFinished; }
     /// Plays one haptic of `kind` when the switch is on.
     void PlayHaptic(HapticKind kind);
 
@@ -86,6 +90,7 @@ private:
     int _curDisplayLevel = 0;
     std::string _levelError;
     int _refusedLevels = 0;
+    bool _levelFinished = false;
 };
 
 }  // namespace tether::game

@@ -120,14 +120,47 @@ TEST_F(GameManagerTest, WinStoresProgressBeforeTheWinScreenAndReportsTheNextLeve
     // The screens still describe the level just played.
     EXPECT_EQ(s.gm->CurDisplayLevel(), 1);
 
+}
+
+// A level ends once: whatever comes after the first end (a death after a wired win, a second
+// test tap) changes nothing until Init replaces the level, and the next level ends again.
+TEST_F(GameManagerTest, AFinishedLevelIgnoresFurtherEndsUntilItIsReplaced) {
+    struct Case {
+        const char* name;
+        bool first, second;
+        int levelAfter, coinsAfter;
+        UIState screen;
+        const char* status;
+    };
+    const std::vector<Case> cases{
+        {"win then win", true, true, 4, 65, UIState::Finish, "complete"},
+        {"win then lose", true, false, 4, 65, UIState::Finish, "complete"},
+        {"lose then win", false, true, 3, 40, UIState::Lose, "fail"},
+    };
+    GameScene s = Build(2, 3, 25);
     analytics->Initialize();
-    s.gm->OnLevelFinished(false);  // a death after the wired win: acts in full again
-    auto lines = ProgressionLines();
-    ASSERT_EQ(lines.size(), 1u);  // the first event was sent before initialisation: dropped
-    EXPECT_EQ(lines[0]["status"], "fail");
-    EXPECT_EQ(lines[0]["progression"], "level_5");
-    EXPECT_EQ(prefs->GetInt("Level"), 4);
-    EXPECT_EQ(prefs->GetInt("Coins"), 65);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        prefs->SetInt("Level", 3);
+        prefs->SetInt("Coins", 40);
+        s.gm->Init();
+        const std::size_t linesBefore = ProgressionLines().size();
+        const int finishShows = s.screens[3]->shows, loseShows = s.screens[2]->shows;
+        s.gm->OnLevelFinished(c.first);
+        EXPECT_TRUE(s.gm->LevelFinished());
+        s.gm->OnLevelFinished(c.second);
+        EXPECT_EQ(prefs->GetInt("Level"), c.levelAfter);
+        EXPECT_EQ(prefs->GetInt("Coins"), c.coinsAfter);
+        EXPECT_EQ(s.ui->CurrentState(), c.screen);
+        EXPECT_EQ(s.screens[3]->shows + s.screens[2]->shows, finishShows + loseShows + 1);
+        auto lines = ProgressionLines();
+        ASSERT_EQ(lines.size(), linesBefore + 1);
+        EXPECT_EQ(lines.back()["status"], c.status);
+    }
+    // The replacing level can end again.
+    s.gm->Init();
+    EXPECT_FALSE(s.gm->LevelFinished());
+    s.gm->OnLevelFinished(false);
     EXPECT_EQ(s.ui->CurrentState(), UIState::Lose);
 }
 
@@ -155,6 +188,7 @@ TEST_F(GameManagerTest, LevelEndRecordsProgressScreenAndAnalytics) {
         SCOPED_TRACE("case " + std::to_string(i));
         prefs->SetInt("Level", c.storedLevel);
         prefs->SetInt("Coins", 10);
+        s.gm->Init();  // each case ends a level of its own
         s.gm->OnLevelFinished(c.success);
         EXPECT_EQ(prefs->GetInt("Level"), c.levelAfter);
         EXPECT_EQ(prefs->GetInt("Coins"), c.coinsAfter);

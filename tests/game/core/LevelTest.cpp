@@ -58,15 +58,15 @@ TEST_F(LevelTest, DeathBeforeTheActionPhaseIsNotWatched) {
     EXPECT_EQ(s.gm->CurrentLevel()->WatchedHealth(), nullptr);
 }
 
-TEST_F(LevelTest, DeathAfterAWiredWinEndsTheLevelAgainAsLost) {
+TEST_F(LevelTest, DeathAfterAWiredWinLeavesTheWinStanding) {
     s.gm->OnLevelStarted();
     s.gm->CurrentLevel()->FinishLevel(true);
     Kill();
-    EXPECT_EQ(s.ui->CurrentState(), UIState::Lose);
-    EXPECT_EQ(prefs->GetInt("Level"), 1);  // the win's advance stays
+    EXPECT_EQ(s.ui->CurrentState(), UIState::Finish);
+    EXPECT_EQ(prefs->GetInt("Level"), 1);
     auto lines = ProgressionLines();
-    ASSERT_EQ(lines.size(), 2u);
-    EXPECT_EQ(lines[1]["progression"], "level_2");
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0]["status"], "complete");
 }
 
 TEST_F(LevelTest, AReplacedLevelNoLongerHearsThePlayersDeath) {

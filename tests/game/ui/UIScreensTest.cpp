@@ -164,10 +164,12 @@ TEST_F(UIScreensTest, EndPanelsRestartTheirAnimationEachTimeTheyAreShown) {
     EXPECT_FLOAT_EQ(lose->transform().localScale().x, 0.0f);
     Step(30);
     EXPECT_FLOAT_EQ(lose->transform().localScale().x, 1.0f);
-    s.gm->OnLevelFinished(false);  // the same state again: the panel plays from its start
+    // The same state again (a level ends only once, so the screens are asked directly): the
+    // panel plays from its start.
+    s.ui->ChangeState(game::UIState::Lose);
     EXPECT_FLOAT_EQ(lose->transform().localScale().x, 0.0f);
     EXPECT_EQ(lose->_animator->StatesEntered(), 2);
-    s.gm->OnLevelFinished(true);
+    s.ui->ChangeState(game::UIState::Finish);
     EXPECT_FALSE(lose->gameObject().activeSelf());
     EXPECT_EQ(win->_animator->StatesEntered(), 1);
 }
