@@ -25,6 +25,8 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
     auto* validate = cli.add_option("--validate", o.validateDir, "check content and exit")
                          ->expected(0, 1);
     cli.add_flag("--watch", o.watch, "reload the shown level when its file changes");
+    cli.add_flag("--debug", o.debug,
+                 "development aids in play (the debug win/lose corner); never needed to play");
     cli.add_option("--sandbox", o.sandbox, "open one small scene for trying a component alone");
     cli.add_flag("--fullscreen", o.fullscreen, "fill the screen");
     cli.add_flag("--mute", o.mute, "no sound in a windowed run (headless runs never open a device)");

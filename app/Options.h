@@ -24,6 +24,7 @@ struct Options {
     bool validate = false;        // --validate [DIR]
     std::string validateDir;
     bool watch = false;           // --watch
+    bool debug = false;           // --debug: development aids in play (win/lose corner)
     std::string sandbox;          // --sandbox NAME
     bool fullscreen = false;      // --fullscreen
     bool mute = false;            // --mute: no sound in a windowed run

@@ -7,6 +7,7 @@
 #include "engine/platform/HapticsRecorder.h"
 #include "engine/platform/HapticsSdl.h"
 #include "engine/platform/SocialClientLocal.h"
+#include "game/core/DebugAids.h"
 #include "game/core/GameManager.h"
 #include "game/gameplay/player/LaunchReadiness.h"
 #include "game/ui/UIManager.h"
@@ -110,6 +111,7 @@ bool SetupHost(Host& host) {
         struct GameServices : EngineSystem {
             std::unique_ptr<AnalyticsFileClient> analytics;
             std::unique_ptr<Haptics> haptics;
+            game::DebugAids debugAids;
         };
         auto& services = engine.AddSystem(std::make_unique<GameServices>());
         services.analytics =
@@ -121,6 +123,8 @@ bool SetupHost(Host& host) {
         else
             services.haptics = std::make_unique<HapticsSdl>();
         engine.SetService<Haptics>(services.haptics.get());
+        services.debugAids.winLoseCorner = host.options.debug;
+        engine.SetService<game::DebugAids>(&services.debugAids);
         // TETHER_SOCIAL_FAIL=1 makes the local social client fail its initialisation.
         const char* fail = std::getenv("TETHER_SOCIAL_FAIL");
         auto& social = engine.AddSystem(

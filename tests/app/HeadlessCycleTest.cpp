@@ -36,6 +36,7 @@ protected:
         host.options.frames = frames;
         host.options.prefs = dir.string();
         host.options.input = (dir / "input.yaml").string();
+        host.options.debug = true;  // the test win and lose buttons
         if (!SetupHost(host) || !StartFirstScene(host)) {
             ADD_FAILURE() << "the game did not start";
             return {};
@@ -56,8 +57,7 @@ protected:
 };
 
 TEST_F(HeadlessCycleTest, StartWinContinueStartLoseRetry) {
-    // The first tutorial is won by playing it (see the scripted launch tests); from the second
-    // level on, the levels still carry their debug win and lose buttons.
+    // Ended by the debug corner's buttons (a --debug run), from the second tutorial on.
     Prefs(dir).SetInt("Level", 1);
     // The game scene arrives after the entry scene's 1.5 s of loading (frame 90 at 60 fps).
     const std::string script = R"(

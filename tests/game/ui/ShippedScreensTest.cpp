@@ -4,6 +4,8 @@
 #include "engine/data/LevelLoader.h"
 #include "engine/data/ProjectFile.h"
 #include "engine/ui/Button.h"
+#include "game/core/DebugAids.h"
+#include "game/core/GameManager.h"
 #include "game/core/Level.h"
 #include "game/ui/UIManager.h"
 
@@ -12,6 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 namespace tether::test {
 namespace {
@@ -73,18 +77,53 @@ TEST_F(ShippedScreensTest, TheFlowButtonsExistAndAreWired) {
     }
 }
 
-// The first tutorial is won by reaching its finish; the levels whose goals are still to come
-// keep a debug corner to end them by hand.
-TEST_F(ShippedScreensTest, LevelsWithoutTheirGoalYetHaveALevelAndDebugEndings) {
-    for (const char* path : {"levels/tutorial_2.yaml", "levels/tutorial_3.yaml",
-                             "levels/main_1.yaml", "levels/main_2.yaml", "levels/main_3.yaml"}) {
-        SCOPED_TRACE(path);
-        GameObject* root = loader->Instantiate(path, Vec3(0.0f), Quat(1, 0, 0, 0), nullptr);
-        ASSERT_NE(root, nullptr) << data::FormatErrors(loader->errors());
-        EXPECT_NE(root->GetComponent<game::Level>(), nullptr);
-        for (const char* button : {"DebugCorner/WinButton", "DebugCorner/LoseButton"})
-            EXPECT_NE(root->transform().Find(button), nullptr) << button;
-        engine->scene().DestroyImmediate(*root);
+// The test win and lose buttons are development aids: no shipped level carries them, and the
+// game scene's corner shows in the action phase only when the run switched the aids on.
+TEST_F(ShippedScreensTest, TheDebugCornerShowsOnlyWithTheAidsAndOnlyInTheActionPhase) {
+    ASSERT_TRUE(loader->LoadSceneNow("game")) << data::FormatErrors(loader->errors());
+    Scene& scene = engine->scene();
+    game::UIManager* ui = scene.FindObjectOfType<game::UIManager>();
+    ASSERT_NE(ui, nullptr);
+    GameObject* corner = scene.FindByPath("/UI/DebugCorner");
+    ASSERT_NE(corner, nullptr);
+    for (const char* button : {"WinButton", "LoseButton"})
+        EXPECT_NE(corner->transform().Find(button), nullptr) << button;
+
+    struct Case {
+        bool aids;
+        UIState state;
+        bool shown;
+    };
+    game::DebugAids aids;
+    engine->SetService<game::DebugAids>(&aids);
+    for (const Case& c : std::vector<Case>{{false, UIState::ActionPhase, false},
+                                           {true, UIState::Start, false},
+                                           {true, UIState::ActionPhase, true},
+                                           {true, UIState::Finish, false},
+                                           {true, UIState::Lose, false}}) {
+        SCOPED_TRACE(std::string(game::UIStateName(c.state)) + (c.aids ? " with" : " without"));
+        aids.winLoseCorner = c.aids;
+        ui->ChangeState(c.state);
+        EXPECT_EQ(corner->activeInHierarchy(), c.shown);
+    }
+
+    for (const auto* list : {&scene.FindObjectOfType<game::GameManager>()->_listTutorials,
+                             &scene.FindObjectOfType<game::GameManager>()->_listLevels}) {
+        for (const auto& level : *list) {
+            SCOPED_TRACE(level.path);
+            GameObject* root =
+                loader->Instantiate(level.path, Vec3(0.0f), Quat(1, 0, 0, 0), nullptr);
+            ASSERT_NE(root, nullptr) << data::FormatErrors(loader->errors());
+            EXPECT_NE(root->GetComponent<game::Level>(), nullptr);
+            std::vector<const Transform*> open{&root->transform()};
+            while (!open.empty()) {
+                const Transform* t = open.back();
+                open.pop_back();
+                EXPECT_NE(t->gameObject().name(), "WinButton") << t->gameObject().Path();
+                for (const Transform* c : t->children()) open.push_back(c);
+            }
+            scene.DestroyImmediate(*root);
+        }
     }
 }
 
