@@ -4,6 +4,7 @@
 
 #include "app/Options.h"
 #include "engine/audio/AudioSystem.h"
+#include "app/autoplay/Autoplayer.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Prefs.h"
 #include "engine/data/LevelLoader.h"
@@ -28,6 +29,8 @@ struct Host {
     // [audio] outlives the engine: sources stop their music while the scene is torn down.
     std::unique_ptr<AudioSystem> audio;
     std::unique_ptr<Engine> engine;
+    /// The built-in player of --autoplay; set up with the engine.
+    std::unique_ptr<autoplay::Autoplayer> autoplayer;
     // Layers keep what they install below (systems are owned by the engine).
 };
 

@@ -131,6 +131,8 @@ bool SetupHost(Host& host) {
             std::make_unique<SocialClientLocal>(2, fail && std::string_view(fail) == "1"));
         engine.SetService<SocialClient>(&social);
     }
+    if (host.options.autoplay)
+        host.autoplayer = std::make_unique<autoplay::Autoplayer>(host.options.seed);
     // [game] end
     return true;
 }
@@ -176,6 +178,7 @@ nlohmann::json HostReport(Host& host) {
         r["launches"] = readiness ? readiness->Launches() : 0;
         r["refusedReleases"] = readiness ? readiness->RefusedReleases() : 0;
         if (host.audio) r["soundsPlayed"] = host.audio->soundsPlayed();
+        if (host.autoplayer) r["autoplay"] = host.autoplayer->Report();
     }
     // [game] end
     return r;
@@ -197,6 +200,7 @@ int RunHeadless(Host& host) {
     // [game] end
     for (int i = 0; i < frames && !engine.quitRequested(); ++i) {
         if (script) script->BeforeFrame(engine);  // [game]
+        if (host.autoplayer) host.autoplayer->BeforeFrame(engine);
         engine.Frame(host.options.dt);
     }
     // [game] an entry that could not be played fails the run: its checks would mean nothing

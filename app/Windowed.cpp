@@ -103,6 +103,7 @@ int RunWindowed(Host& host) {
     for (int frame = 0; !engine.quitRequested(); ++frame) {
         if (!window->PumpEvents(engine, input)) break;
         if (script) script->BeforeFrame(engine);
+        if (host.autoplayer) host.autoplayer->BeforeFrame(engine);
         auto now = Clock::now();
         float real = std::chrono::duration<float>(now - last).count();
         last = now;

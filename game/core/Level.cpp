@@ -11,6 +11,7 @@
 namespace tether::game {
 
 TETHER_COMPONENT(Level, Component) {
+    TETHER_FIELD(_parTime);
     TETHER_OP(FinishLevel);
 }
 

@@ -17,6 +17,9 @@ public:
 
     TETHER_BINDING(Level);
 
+    /// Game seconds in which a good player wins the level; 0 when the level states none.
+    float _parTime = 0.0f;
+
 protected:
     void Start() override;
     void OnDestroy() override;

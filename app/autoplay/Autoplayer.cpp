@@ -1,0 +1,358 @@
+// The autoplayer's play: screens first, then, in the action phase, a loop of settle, plan,
+// steer and let go. Every decision reads positions the screen shows; every act is a touch.
+#include "app/autoplay/Autoplayer.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/platform/InputSystem.h"
+#include "game/core/GameManager.h"
+
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+
+namespace tether::app::autoplay {
+
+namespace {
+// Where the shipped screens keep their buttons.
+constexpr const char* kPlayButton = "/UI/Start/StartButton";
+constexpr const char* kContinueButton = "/UI/Win/Card/ContinueButton";
+constexpr const char* kRetryButton = "/UI/Lose/Card/RetryButton";
+
+// A person's pace on the screens: look, then tap (s).
+constexpr double kLookBeforeTap = 0.5;
+constexpr double kTapAgainAfter = 1.5;
+// The flight and the dash are over when the ball has been this still for a while.
+constexpr float kStillSpeed = 0.3f;
+constexpr double kStillFor = 0.25;
+constexpr double kAfterRelease = 0.8;  // the dash's cooldown and the throw, with some margin
+constexpr double kSettleAtMost = 6.0;
+// Letting go this close to the spot behind the ball keeps the shot within a few degrees.
+constexpr float kSpotTolerance = 0.12f;
+constexpr double kSteerAtMost = 5.0;
+constexpr double kWalkAtMost = 4.0;
+// The rope between the player and the ball, as it looks when pulled tight.
+constexpr float kRope = 4.0f;
+// Keep the body this far from the ball's centre while walking round it.
+constexpr float kKeepClear = 1.5f;
+
+Vec3 Flat(const Vec3& v) {
+    return {v.x, 0.0f, v.z};
+}
+float FlatDistance(const Vec3& a, const Vec3& b) {
+    return glm::length(Flat(a - b));
+}
+Vec3 Turn(const Vec3& v, float degrees) {
+    const float r = glm::radians(degrees), c = std::cos(r), s = std::sin(r);
+    // Clockwise seen from above for positive angles, as the game turns.
+    return {v.x * c + v.z * s, 0.0f, -v.x * s + v.z * c};
+}
+float SegmentDistance(const Vec3& a, const Vec3& b, const Vec3& p) {
+    Vec3 ab = Flat(b - a), ap = Flat(p - a);
+    float len2 = glm::dot(ab, ab);
+    float t = len2 > 1e-6f ? std::clamp(glm::dot(ap, ab) / len2, 0.0f, 1.0f) : 0.0f;
+    return glm::length(ap - ab * t);
+}
+
+std::string LevelFile(const game::GameManager& gm, int levelNumber) {
+    const int t = static_cast<int>(gm._listTutorials.size());
+    const int m = static_cast<int>(gm._listLevels.size());
+    if (levelNumber < t) return gm._listTutorials[levelNumber].path;
+    if (m > 0) return gm._listLevels[(levelNumber - t) % m].path;
+    return "";
+}
+
+bool SamePose(const std::vector<Quat>& a, const std::vector<Quat>& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (std::abs(glm::dot(a[i], b[i])) < 0.9999f) return false;
+    return true;
+}
+}  // namespace
+
+Autoplayer::Autoplayer(std::uint64_t seed) : _random(seed) {}
+
+float Autoplayer::Jitter(float degrees) {
+    // Drawn from the raw generator so the same seed gives the same turns everywhere.
+    const double unit = static_cast<double>(_random() >> 11) * (1.0 / 9007199254740992.0);
+    return static_cast<float>((unit * 2.0 - 1.0) * degrees);
+}
+
+void Autoplayer::BeforeFrame(Engine& engine) {
+    if (!_view) _view.emplace(engine);
+    const double now = engine.time().time;
+    OnScreens(engine, now);
+    if (_inPlay) {
+        Sight sight = _view->Look();
+        Play(engine, sight, now);
+    } else {
+        _finger.Lift(engine);
+    }
+    if (!_results.empty() && _inPlay) {
+        _results.back().doing = _doing;
+        _results.back().seconds = _secondsBefore + (now - _playStarted);
+    }
+}
+
+bool Autoplayer::Press(Engine& engine, GameObject* button, double now) {
+    if (button != _lastButton) {
+        _lastButton = button;
+        _buttonSeen = now;
+        _pressedAt = -1.0;
+    }
+    if (now - _buttonSeen < kLookBeforeTap) return false;
+    if (_pressedAt >= 0.0 && now - _pressedAt < kTapAgainAfter) return false;
+    InputSystem* input = InputSystem::Of(engine);
+    if (!input || !input->InjectClick(*button)) return false;
+    _pressedAt = now;
+    return true;
+}
+
+void Autoplayer::OnScreens(Engine& engine, double now) {
+    game::GameManager* gm = game::GameManager::Instance();
+    GameObject* play = _view->VisibleButton(kPlayButton);
+    GameObject* next = _view->VisibleButton(kContinueButton);
+    GameObject* retry = _view->VisibleButton(kRetryButton);
+    if ((next || retry) && _inPlay && !_results.empty()) {
+        LevelResult& r = _results.back();
+        r.seconds = _secondsBefore + (now - _playStarted);
+        r.won = next != nullptr;
+        r.doing = r.won ? "won" : "lost while " + _doing;
+        _inPlay = false;
+    }
+    if (!(play || next || retry)) {
+        _lastButton = nullptr;
+        return;
+    }
+    if (_inPlay) return;  // a screen button in play (none ships): keep playing
+    _finger.Lift(engine);
+    if (next) {
+        _doing = "pressing CONTINUE";
+        Press(engine, next, now);
+    } else if (retry) {
+        _doing = "pressing RETRY";
+        Press(engine, retry, now);
+    } else if (play && gm && Press(engine, play, now)) {
+        // A new entry for each level, kept over its retries.
+        const int number = gm->LevelNum();
+        if (_results.empty() || _results.back().levelNumber != number || _results.back().won) {
+            LevelResult r;
+            r.levelNumber = number;
+            r.level = LevelFile(*gm, number);
+            if (r.level.empty() && gm->CurrentLevel()) r.level = gm->CurrentLevel()->gameObject().name();
+            _results.push_back(std::move(r));
+        }
+        ++_results.back().tries;
+        _secondsBefore = _results.back().seconds;
+        _inPlay = true;
+        _playStarted = now;
+        _step = Step::Settle;
+        _releasedAt = now - kAfterRelease;
+        _stillSince = now;
+        _countLaunch = false;
+        _target.clear();
+        _shotsAtTarget = 0;
+        // How the levers stand now: a lever whose parts have turned since was thrown.
+        _leverPoses.clear();
+        for (const Sighted& lever : _view->Look().levers)
+            _leverPoses.emplace_back(lever.object, SceneView::Pose(*lever.object));
+        _doing = "pressing PLAY";
+    } else if (play) {
+        _doing = "waiting to press PLAY";
+    }
+}
+
+void Autoplayer::Play(Engine& engine, const Sight& sight, double now) {
+    if (!sight.hasPlayer) {
+        _doing = "looking for the player";
+        return;
+    }
+    const float dt = std::max(engine.time().deltaTime, 1e-4f);
+    const float ballSpeed = FlatDistance(sight.ball, _lastBall) / dt;
+    const float playerSpeed = FlatDistance(sight.player, _lastPlayer) / dt;
+    _lastBall = sight.ball;
+    _lastPlayer = sight.player;
+    if (ballSpeed > kStillSpeed) _stillSince = now;
+
+    switch (_step) {
+        case Step::Settle: {
+            _doing = "waiting for the ball to settle";
+            const bool settled = now - _stillSince >= kStillFor && playerSpeed < 1.0f;
+            if (now - _releasedAt < kAfterRelease) return;
+            if (!settled && now - _releasedAt < kSettleAtMost) return;
+            if (_countLaunch) {
+                if (FlatDistance(sight.ball, _ballAtRelease) > 1.0f) ++_results.back().launches;
+                _countLaunch = false;
+            }
+            if (auto goal = WalkGoal(sight)) {
+                _step = Step::Walk;
+                _stepStarted = now;
+                (void)goal;
+                return;
+            }
+            if (auto aim = Plan(sight)) {
+                _aim = *aim;
+                _step = Step::Steer;
+                _stepStarted = now;
+            } else {
+                _doing = "looking for something to aim at";
+            }
+            return;
+        }
+        case Step::Walk: {
+            auto goal = WalkGoal(sight);
+            if (!goal || now - _stepStarted > kWalkAtMost) {
+                // Out of reach after all: letting go sends the ball, and the plan starts over.
+                _finger.Lift(engine);
+                _releasedAt = now;
+                _ballAtRelease = sight.ball;
+                _countLaunch = true;
+                _step = Step::Settle;
+                return;
+            }
+            _doing = "walking onto the finish";
+            HoldToward(engine, sight, *goal, 0.0f);
+            return;
+        }
+        case Step::Steer: {
+            const Vec3 spot = sight.ball - _aim.direction * _aim.pull;
+            const float off = FlatDistance(sight.player, spot);
+            std::ostringstream what;
+            what << "steering behind the ball to send it at " << _aim.what << " (launch "
+                 << _results.back().launches + 1 << ", player at " << std::lround(sight.player.x)
+                 << "," << std::lround(sight.player.z) << ", ball at "
+                 << std::lround(sight.ball.x) << "," << std::lround(sight.ball.z) << ")";
+            _doing = what.str();
+            const bool there = off < kSpotTolerance && playerSpeed < 2.0f;
+            const bool stuck = now - _stepStarted > kSteerAtMost;
+            if (there || stuck) {
+                if (!_finger.IsDown()) {
+                    // Already standing there: a short pull away from the ball to let go of.
+                    _finger.Hold(engine, Vec2(-_aim.direction.x, -_aim.direction.z), 0.25f);
+                    return;
+                }
+                _finger.Lift(engine);  // the release: the player flies at the ball
+                _releasedAt = now;
+                _ballAtRelease = sight.ball;
+                _countLaunch = true;
+                _step = Step::Settle;
+                return;
+            }
+            HoldToward(engine, sight, spot, 1.0f);
+            return;
+        }
+    }
+}
+
+std::optional<Vec3> Autoplayer::WalkGoal(const Sight& sight) const {
+    if (!sight.enemies.empty() || sight.finishes.empty()) return std::nullopt;
+    for (const auto& [lever, pose] : _leverPoses)
+        if (lever && SamePose(SceneView::Pose(*lever), pose)) return std::nullopt;
+    const Sighted* nearest = nullptr;
+    for (const Sighted& f : sight.finishes)
+        if (!nearest || FlatDistance(f.position, sight.ball) < FlatDistance(nearest->position, sight.ball))
+            nearest = &f;
+    // The rope lets the player reach this far from the ball; the pad is stepped on at its edge.
+    if (FlatDistance(nearest->position, sight.ball) > kRope + nearest->radius - 0.3f)
+        return std::nullopt;
+    const Vec3 to = nearest->position - sight.player;
+    const float d = glm::length(Flat(to));
+    if (d > 0.3f && _view->FreeDistance(sight.player, to, d) < d - 0.3f) return std::nullopt;
+    return nearest->position;
+}
+
+std::optional<Autoplayer::Aim> Autoplayer::Plan(const Sight& sight) {
+    // Enemies first, then the levers not yet thrown, then the finish.
+    std::vector<Sighted> targets = sight.enemies;
+    if (targets.empty())
+        for (const Sighted& lever : sight.levers) {
+            bool thrown = false;
+            for (const auto& [object, pose] : _leverPoses)
+                if (object == lever.object && !SamePose(SceneView::Pose(*object), pose)) thrown = true;
+            if (!thrown) targets.push_back(lever);
+        }
+    if (targets.empty()) targets = sight.finishes;
+    if (targets.empty()) return std::nullopt;
+    std::stable_sort(targets.begin(), targets.end(), [&](const Sighted& a, const Sighted& b) {
+        return FlatDistance(a.position, sight.ball) < FlatDistance(b.position, sight.ball);
+    });
+    const Sighted& target = targets.front();
+    _shotsAtTarget = target.name == _target ? _shotsAtTarget + 1 : 0;
+    _target = target.name;
+    // Shot after shot at the same thing: vary the aim a little so a miss is not repeated.
+    const float jitter = _shotsAtTarget < 2 ? 0.0f : std::min(4.0f * _shotsAtTarget, 20.0f);
+    return AimAt(sight, target, jitter);
+}
+
+std::optional<Autoplayer::Aim> Autoplayer::AimAt(const Sight& sight, const Sighted& target,
+                                                 float jitterDegrees) {
+    const Vec3 toTarget = Flat(target.position - sight.ball);
+    const float distance = glm::length(toTarget);
+    const Vec3 straight = distance > 1e-3f ? toTarget / distance : Vec3(0, 0, 1);
+    std::vector<Vec3> ways{Turn(straight, Jitter(jitterDegrees))};
+    for (int k = 0; k < 36; ++k) ways.push_back(Turn(straight, 10.0f * k + 5.0f));
+
+    std::optional<Aim> best;
+    float bestScore = 1e9f;
+    for (std::size_t i = 0; i < ways.size(); ++i) {
+        const Vec3 u = ways[i];
+        // Room behind the ball to pull away into.
+        const float back = _view->FreeDistance(sight.ball, -u, 3.6f);
+        if (back < 1.6f) continue;
+        const float free = _view->FreeDistance(sight.ball, u, 30.0f, target.object);
+        float score;
+        if (i == 0 && free >= distance - target.radius) {
+            score = 0.0f;  // a clear straight shot
+        } else {
+            const float reach = std::min(free - 0.6f, 14.0f);
+            if (reach < 1.5f) continue;
+            const Vec3 end = sight.ball + u * reach;
+            const Vec3 onward = Flat(target.position - end);
+            const float left = glm::length(onward);
+            const bool sees = _view->FreeDistance(end, onward, left, target.object) >= left - target.radius;
+            score = 2.0f + left + (sees ? 0.0f : 10.0f);
+        }
+        if (score < bestScore) {
+            bestScore = score;
+            best = Aim{u, std::min(3.0f, back - 0.55f), target.name};
+        }
+    }
+    if (best && bestScore > 0.0f) best->what += " by way of a rebound";
+    return best;
+}
+
+Vec3 Autoplayer::SteerPoint(const Sight& sight, const Vec3& goal) const {
+    // Walk round the ball rather than into it: a bump would move it off the aim.
+    const Vec3 fromBall = Flat(sight.player - sight.ball);
+    const float r = glm::length(fromBall);
+    if (SegmentDistance(sight.player, goal, sight.ball) >= kKeepClear || r < 1e-3f) return goal;
+    const Vec3 goalFromBall = Flat(goal - sight.ball);
+    const float cross = fromBall.x * goalFromBall.z - fromBall.z * goalFromBall.x;
+    const float side = cross > 0.0f ? -70.0f : 70.0f;
+    const Vec3 around = Turn(fromBall / r, side);
+    return sight.ball + around * std::clamp(r, 2.4f, 3.4f);
+}
+
+void Autoplayer::HoldToward(Engine& engine, const Sight& sight, const Vec3& goal, float slowWithin) {
+    const Vec3 point = SteerPoint(sight, goal);
+    const Vec3 way = Flat(point - sight.player);
+    const float d = glm::length(way);
+    const float amount = slowWithin > 0.0f ? std::clamp(d / slowWithin, 0.22f, 1.0f) : 1.0f;
+    if (d < 1e-4f) return;
+    _finger.Hold(engine, Vec2(way.x, way.z), amount);
+}
+
+nlohmann::json Autoplayer::Report() const {
+    nlohmann::json levels = nlohmann::json::array();
+    for (const LevelResult& r : _results)
+        levels.push_back({{"level", r.level},
+                          {"levelNumber", r.levelNumber},
+                          {"won", r.won},
+                          {"seconds", std::round(r.seconds * 100.0) / 100.0},
+                          {"launches", r.launches},
+                          {"tries", r.tries}});
+    return levels;
+}
+
+}  // namespace tether::app::autoplay

@@ -1,0 +1,93 @@
+// The built-in player (--autoplay): it watches the screen, presses PLAY, steers the stick to
+// pull away from the ball on the far side of what it wants to hit, lets go, waits for the
+// flight to settle, and presses CONTINUE or RETRY at the end, level after level. It acts only
+// through the input system, as a person's finger would, and is the same for the same seed.
+#pragma once
+
+#include "app/autoplay/Finger.h"
+#include "app/autoplay/SceneView.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace tether {
+class Engine;
+class GameObject;
+}  // namespace tether
+
+namespace tether::app::autoplay {
+
+/// One level as the autoplayer played it.
+struct LevelResult {
+    std::string level;      ///< the level's file (content path), or its name
+    int levelNumber = 0;    ///< the stored level number it was played at
+    bool won = false;
+    double seconds = 0.0;   ///< game seconds of play, from PLAY to the end, over all tries
+    int launches = 0;       ///< releases that sent the ball flying
+    int tries = 0;          ///< PLAY presses
+    std::string doing;      ///< what the player was doing when the level ended or the run stopped
+};
+
+class Autoplayer {
+public:
+    explicit Autoplayer(std::uint64_t seed);
+
+    /// Looks at the screen and queues the input of the coming frame; call before Frame().
+    void BeforeFrame(Engine& engine);
+
+    /// The levels played so far, the current one last.
+    const std::vector<LevelResult>& results() const { return _results; }
+    /// What the player is doing now, in words ("steering to pull away from the ball ...").
+    const std::string& doing() const { return _doing; }
+    /// The results as report lines.
+    nlohmann::json Report() const;
+
+private:
+    enum class Step { Settle, Steer, Walk };
+    struct Aim {
+        Vec3 direction{0.0f};  // the way to send the ball (horizontal, unit)
+        float pull = 3.0f;     // how far behind the ball to let go
+        std::string what;      // for the record
+    };
+
+    void OnScreens(Engine& engine, double now);
+    void Play(Engine& engine, const Sight& sight, double now);
+    bool Press(Engine& engine, GameObject* button, double now);
+    std::optional<Aim> Plan(const Sight& sight);
+    std::optional<Vec3> WalkGoal(const Sight& sight) const;
+    std::optional<Aim> AimAt(const Sight& sight, const Sighted& target, float jitterDegrees);
+    Vec3 SteerPoint(const Sight& sight, const Vec3& goal) const;
+    void HoldToward(Engine& engine, const Sight& sight, const Vec3& goal, float slowWithin);
+    float Jitter(float degrees);
+
+    std::mt19937_64 _random;
+    Finger _finger;
+    std::optional<SceneView> _view;
+    std::vector<LevelResult> _results;
+    std::string _doing = "waiting for the game";
+
+    // The screens.
+    GameObject* _lastButton = nullptr;
+    double _buttonSeen = -1.0, _pressedAt = -1.0;
+    bool _inPlay = false;
+    double _playStarted = 0.0;
+    double _secondsBefore = 0.0;  // play of the level's earlier tries
+
+    // The action phase.
+    Step _step = Step::Settle;
+    Aim _aim;
+    Vec3 _lastBall{0.0f}, _lastPlayer{0.0f};
+    double _stillSince = 0.0, _releasedAt = -10.0, _stepStarted = 0.0;
+    Vec3 _ballAtRelease{0.0f};
+    bool _countLaunch = false;
+    std::vector<std::pair<GameObject*, std::vector<Quat>>> _leverPoses;
+    std::string _target;
+    int _shotsAtTarget = 0;
+};
+
+}  // namespace tether::app::autoplay

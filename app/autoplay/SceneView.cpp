@@ -1,0 +1,109 @@
+// Reading the level: tags and the shapes of things, as the screen shows them.
+#include "app/autoplay/SceneView.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/ui/RectTransform.h"
+#include "game/gameplay/creatures/HealthComponent.h"
+#include "game/gameplay/mechanisms/LeverComponent.h"
+#include "game/gameplay/player/Player.h"
+
+#include <algorithm>
+
+namespace tether::app::autoplay {
+
+namespace {
+// The ball rolls with its centre this high above the ground.
+constexpr float kBallHeight = 0.5f;
+
+float Footprint(const GameObject& o) {
+    float r = 0.0f;
+    for (Collider* c : o.GetComponentsInChildren<Collider>())
+        if (!c->isTrigger()) {
+            Vec3 e = c->bounds().extents;
+            r = std::max(r, std::min(e.x, e.z));
+        }
+    return r > 0.0f ? r : 0.5f;
+}
+
+bool IsPartOf(const GameObject* part, const GameObject* whole) {
+    for (const Transform* t = part ? &part->transform() : nullptr; t; t = t->parent())
+        if (&t->gameObject() == whole) return true;
+    return false;
+}
+}  // namespace
+
+Sight SceneView::Look() const {
+    Sight s;
+    Scene& scene = _engine.scene();
+    if (game::Player* player = game::Player::Instance(); player && player->gameObject().activeInHierarchy()) {
+        if (GameObject* ball = scene.FindWithTag("Ball"); ball && ball->activeInHierarchy()) {
+            s.hasPlayer = true;
+            s.player = player->transform().position();
+            s.ball = ball->transform().position();
+        }
+    }
+    for (GameObject* o : scene.AllObjects(false)) {
+        if (o->CompareTag("Enemy")) {
+            // One enemy per tagged body: parts of a tagged enemy are not counted again.
+            const Transform* parent = o->transform().parent();
+            bool partOfAnother = false;
+            for (const Transform* t = parent; t; t = t->parent())
+                if (t->gameObject().CompareTag("Enemy")) partOfAnother = true;
+            if (partOfAnother) continue;
+            // A health bar at zero is an enemy on its way out.
+            auto* health = o->GetComponentInChildren<game::HealthComponent>();
+            for (const Transform* t = parent; !health && t; t = t->parent())
+                health = t->gameObject().GetComponent<game::HealthComponent>();
+            if (health && health->CurrentHealth() <= 0) continue;
+            s.enemies.push_back({o->name(), o->transform().position(), o, Footprint(*o)});
+        } else if (o->CompareTag("Finish")) {
+            s.finishes.push_back({o->name(), o->transform().position(), o, 1.2f});
+        }
+    }
+    for (auto* lever : scene.FindObjectsOfType<game::LeverComponent>())
+        s.levers.push_back({lever->gameObject().name(), lever->transform().position(),
+                            &lever->gameObject(), Footprint(lever->gameObject())});
+    return s;
+}
+
+GameObject* SceneView::VisibleButton(const std::string& path) const {
+    GameObject* o = _engine.scene().FindByPath(path);
+    if (!o || !o->activeInHierarchy()) return nullptr;
+    auto* rt = o->GetComponent<RectTransform>();
+    Vec2 c[4];
+    return rt && rt->GetScreenCorners(c) ? o : nullptr;
+}
+
+float SceneView::FreeDistance(const Vec3& from, const Vec3& dir, float limit,
+                              const GameObject* through) const {
+    const int obstacle = _engine.project().NameToLayer("Obstacle");
+    if (obstacle < 0) return limit;
+    Vec3 origin(from.x, kBallHeight, from.z);
+    Vec3 d = math::Normalized(Vec3(dir.x, 0.0f, dir.z));
+    RaycastHit hit;
+    if (!Physics::Raycast(_engine, origin, d, hit, limit, LayerMask::Of(obstacle),
+                          QueryTriggers::Ignore))
+        return limit;
+    // Striking the target itself is reaching it.
+    if (through && IsPartOf(hit.gameObject(), through)) return limit;
+    return hit.distance;
+}
+
+std::vector<Quat> SceneView::Pose(const GameObject& object) {
+    std::vector<Quat> pose;
+    std::vector<const Transform*> open{&object.transform()};
+    while (!open.empty()) {
+        const Transform* t = open.back();
+        open.pop_back();
+        pose.push_back(t->rotation());
+        for (const Transform* c : t->children()) open.push_back(c);
+    }
+    return pose;
+}
+
+}  // namespace tether::app::autoplay

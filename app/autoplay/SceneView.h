@@ -1,0 +1,55 @@
+// What the autoplayer sees of a level, as a person sees it on the screen: where the player,
+// the ball, the enemies, the levers and the finish are, which buttons are up, and whether a
+// straight line along the ground runs into a wall. It changes nothing in the scene.
+#pragma once
+
+#include "engine/math/MathUtil.h"
+
+#include <string>
+#include <vector>
+
+namespace tether {
+class Engine;
+class GameObject;
+}  // namespace tether
+
+namespace tether::app::autoplay {
+
+/// Something on the field worth sending the ball at.
+struct Sighted {
+    std::string name;
+    Vec3 position{0.0f};
+    GameObject* object = nullptr;
+    /// Half the footprint on the ground (metres), so a shot may aim anywhere inside it.
+    float radius = 0.5f;
+};
+
+struct Sight {
+    bool hasPlayer = false;
+    Vec3 player{0.0f};
+    Vec3 ball{0.0f};
+    std::vector<Sighted> enemies;
+    std::vector<Sighted> levers;
+    std::vector<Sighted> finishes;
+};
+
+class SceneView {
+public:
+    explicit SceneView(Engine& engine) : _engine(engine) {}
+
+    /// The level's things as they stand now.
+    Sight Look() const;
+    /// A screen-layer button at `path` that is up and visible, or null.
+    GameObject* VisibleButton(const std::string& path) const;
+    /// How far the ball could roll from `from` along the horizontal `dir` before meeting a
+    /// wall, up to `limit`; meeting `through` (or one of its parts) counts as the way free.
+    float FreeDistance(const Vec3& from, const Vec3& dir, float limit,
+                       const GameObject* through = nullptr) const;
+    /// The world rotations of an object's parts, to notice when a lever has been thrown.
+    static std::vector<Quat> Pose(const GameObject& object);
+
+private:
+    Engine& _engine;
+};
+
+}  // namespace tether::app::autoplay

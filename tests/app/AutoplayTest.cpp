@@ -1,0 +1,146 @@
+// The autoplayer wins every level that the game scene lists, each from preferences pointing
+// at it, within the par time its file states; and it plays the same for the same seed.
+#include "app/Host.h"
+#include "app/Report.h"
+
+#include "engine/core/Prefs.h"
+#include "game/core/GameManager.h"
+#include "game/core/Level.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <yaml-cpp/yaml.h>
+
+#include <unistd.h>
+#include <cstdlib>
+#include <ostream>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace tether::app {
+namespace {
+
+std::string ContentDir() {
+    const char* content = std::getenv("TETHER_CONTENT");
+    return content ? content : "content";
+}
+
+struct ListedLevel {
+    int levelNumber;
+    std::string file;
+};
+void PrintTo(const ListedLevel& level, std::ostream* out) {
+    *out << level.file;
+}
+
+// The levels in the order the game plays them: the game scene's tutorials, then its main
+// levels. Read when the tests are listed, so a level added to the scene gets its own case.
+std::vector<ListedLevel> ListedLevels() {
+    std::vector<ListedLevel> out;
+    try {
+        YAML::Node scene = YAML::LoadFile(ContentDir() + "/scenes/game.yaml");
+        for (const YAML::Node& object : scene["objects"])
+            for (const YAML::Node& c : object["components"])
+                if (c["type"].as<std::string>("") == "GameManager")
+                    for (const char* list : {"_listTutorials", "_listLevels"})
+                        for (const YAML::Node& level : c[list])
+                            out.push_back({static_cast<int>(out.size()), level.as<std::string>()});
+    } catch (const YAML::Exception&) {
+        // The content tests report an unreadable scene; the case below fails on an empty list.
+    }
+    return out;
+}
+
+class AutoplayRun {
+public:
+    explicit AutoplayRun(const std::string& tag, int levelNumber = 0, std::uint64_t seed = 1)
+        : dir(std::filesystem::temp_directory_path() /
+              ("tether_autoplay_" + std::to_string(::getpid()) + "_" + tag)) {
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        Prefs(dir).SetInt("Level", levelNumber);
+        host.contentDir = ContentDir();
+        host.options.headless = true;
+        host.options.autoplay = true;
+        host.options.seed = seed;
+        host.options.scene = "game";  // straight to play, past the loading screen
+        host.options.prefs = dir.string();
+        started = SetupHost(host) && StartFirstScene(host);
+    }
+    ~AutoplayRun() {
+        host.autoplayer.reset();
+        host.engine.reset();
+        std::filesystem::remove_all(dir);
+    }
+    void Frame() {
+        host.autoplayer->BeforeFrame(*host.engine);
+        host.engine->Frame(host.options.dt);
+    }
+    double Now() const { return host.engine->time().time; }
+    nlohmann::json Report() { return MakeReport(*host.engine, HostReport(host)); }
+
+    std::filesystem::path dir;
+    Host host;
+    bool started = false;
+};
+
+class AutoplayLevelTest : public ::testing::TestWithParam<ListedLevel> {};
+
+TEST_P(AutoplayLevelTest, TheAutoplayerWinsTheLevelWithinItsParTime) {
+    const ListedLevel& listed = GetParam();
+    AutoplayRun run("level" + std::to_string(listed.levelNumber), listed.levelNumber);
+    ASSERT_TRUE(run.started) << listed.file << ": the game did not start";
+    run.Frame();  // the game manager creates the level before its first frame
+    game::GameManager* gm = game::GameManager::Instance();
+    ASSERT_TRUE(gm && gm->CurrentLevel()) << listed.file << ": no level was created";
+    const float par = gm->CurrentLevel()->_parTime;
+    ASSERT_GT(par, 0.0f) << listed.file << ": the level states no _parTime on its Level";
+
+    // Play until the level is won, lost for good, or its par time (plus the walk to PLAY and
+    // a look at the end screen) has gone by.
+    const auto& results = run.host.autoplayer->results();
+    const double limit = run.Now() + par + 2.0;
+    while (run.Now() < limit && !(results.size() == 1 && results[0].won) && results.size() < 2)
+        run.Frame();
+
+    ASSERT_FALSE(results.empty()) << listed.file << ": the autoplayer never pressed PLAY";
+    const autoplay::LevelResult& r = results.front();
+    EXPECT_EQ(r.level, listed.file);
+    EXPECT_TRUE(r.won && r.seconds <= par)
+        << listed.file << ": not won within its par time of " << par << " s; after " << r.seconds
+        << " s of play, " << r.tries << " tries and " << r.launches << " launches it was "
+        << (r.won ? "won too late" : r.doing);
+    std::cout << "[ autoplay ] " << listed.file << ": " << (r.won ? "won" : "not won") << " in "
+              << r.seconds << " s (par " << par << " s), " << r.launches << " launches, "
+              << r.tries << " tries\n";
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, AutoplayLevelTest, ::testing::ValuesIn(ListedLevels()),
+                         [](const ::testing::TestParamInfo<ListedLevel>& info) {
+                             std::string name = info.param.file;
+                             for (char& ch : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                             return std::to_string(info.param.levelNumber) + "_" + name;
+                         });
+
+TEST(AutoplayTest, TheGameSceneListsLevels) {
+    EXPECT_FALSE(ListedLevels().empty());
+}
+
+TEST(AutoplayTest, TwoRunsWithTheSameSeedGiveTheSameReport) {
+    auto play = [](const std::string& tag) {
+        AutoplayRun run(tag, 0, 7);
+        EXPECT_TRUE(run.started);
+        for (int i = 0; i < 1500 && run.started; ++i) run.Frame();
+        return run.Report();
+    };
+    const nlohmann::json first = play("seedA"), second = play("seedB");
+    ASSERT_TRUE(first["autoplay"].is_array());
+    ASSERT_FALSE(first["autoplay"].empty()) << "nothing was played";
+    EXPECT_GT(first["autoplay"][0]["launches"].get<int>(), 0);
+    EXPECT_EQ(first.dump(2), second.dump(2));
+}
+
+}  // namespace
+}  // namespace tether::app
