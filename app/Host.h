@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app/Options.h"
+#include "app/LevelWatch.h"
 #include "engine/audio/AudioSystem.h"
 #include "app/autoplay/Autoplayer.h"
 #include "engine/core/Engine.h"
@@ -31,6 +32,8 @@ struct Host {
     std::unique_ptr<Engine> engine;
     /// The built-in player of --autoplay; set up with the engine.
     std::unique_ptr<autoplay::Autoplayer> autoplayer;
+    /// The shown level following its files (--watch).
+    std::unique_ptr<LevelWatch> levelWatch;
     // Layers keep what they install below (systems are owned by the engine).
 };
 
@@ -40,6 +43,9 @@ bool SetupHost(Host& host);
 bool StartFirstScene(Host& host);
 /// Fields the layers add to the --report summary.
 nlohmann::json HostReport(Host& host);
+
+/// What the layers do before each frame of either loop: the watch, the autoplayer.
+void BeforeFrame(Host& host);
 
 /// The frame loop without a window: fixed dt, until --frames or a quit request.
 int RunHeadless(Host& host);

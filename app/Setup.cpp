@@ -4,6 +4,7 @@
 // [game] includes
 #include "app/InputScript.h"
 #include "engine/platform/AnalyticsFileClient.h"
+#include "engine/platform/FileWatcher.h"
 #include "engine/platform/HapticsRecorder.h"
 #include "engine/platform/HapticsSdl.h"
 #include "engine/platform/SocialClientLocal.h"
@@ -133,6 +134,9 @@ bool SetupHost(Host& host) {
     }
     if (host.options.autoplay)
         host.autoplayer = std::make_unique<autoplay::Autoplayer>(host.options.seed);
+    if (host.options.watch)
+        host.levelWatch = std::make_unique<LevelWatch>(engine, *host.levelLoader, host.contentDir,
+                                                       FileWatcher::ForThisPlatform());
     // [game] end
     return true;
 }
@@ -184,6 +188,11 @@ nlohmann::json HostReport(Host& host) {
     return r;
 }
 
+void BeforeFrame(Host& host) {
+    if (host.levelWatch) host.levelWatch->BeforeFrame();
+    if (host.autoplayer) host.autoplayer->BeforeFrame(*host.engine);
+}
+
 int RunHeadless(Host& host) {
     Engine& engine = *host.engine;
     int frames = host.options.frames >= 0 ? host.options.frames : 600;
@@ -200,7 +209,7 @@ int RunHeadless(Host& host) {
     // [game] end
     for (int i = 0; i < frames && !engine.quitRequested(); ++i) {
         if (script) script->BeforeFrame(engine);  // [game]
-        if (host.autoplayer) host.autoplayer->BeforeFrame(engine);
+        BeforeFrame(host);
         engine.Frame(host.options.dt);
     }
     // [game] an entry that could not be played fails the run: its checks would mean nothing

@@ -103,7 +103,7 @@ int RunWindowed(Host& host) {
     for (int frame = 0; !engine.quitRequested(); ++frame) {
         if (!window->PumpEvents(engine, input)) break;
         if (script) script->BeforeFrame(engine);
-        if (host.autoplayer) host.autoplayer->BeforeFrame(engine);
+        BeforeFrame(host);
         auto now = Clock::now();
         float real = std::chrono::duration<float>(now - last).count();
         last = now;

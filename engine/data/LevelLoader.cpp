@@ -129,4 +129,33 @@ GameObject* LevelLoader::Instantiate(const std::string& templatePath, const Vec3
     return made.front();
 }
 
+std::optional<std::vector<std::string>> LevelLoader::Recheck(const std::string& templatePath) {
+    DataErrors errors;
+    Diagnostics diag(errors);
+    auto check = CheckContentPath(templatePath);
+    if (!check.path) {
+        Refuse({{templatePath, 1, 1, check.error}});
+        return std::nullopt;
+    }
+    // Everything read from here on is what the template is made of.
+    ClearCache();
+    TreeReader reader(_engine.project(), *_content, diag, _cache);
+    auto desc = reader.ReadTemplate(*check.path, Where{InternFileName(*check.path), 1, 1});
+    if (!desc) {
+        Refuse(errors);
+        return std::nullopt;
+    }
+    std::vector<ObjectDesc> roots{*desc};
+    LinkParents(roots);
+    RefResolver refs(roots, Placement{&_engine.scene(), nullptr, false, {}}, diag);
+    if (!refs.ResolveAll()) {
+        Refuse(errors);
+        return std::nullopt;
+    }
+    std::vector<std::string> files{*check.path};
+    for (const auto& [path, read] : _cache.templates)
+        if (path != *check.path) files.push_back(path);
+    return files;
+}
+
 }  // namespace tether::data

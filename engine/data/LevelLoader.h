@@ -37,6 +37,12 @@ public:
     std::optional<std::vector<GameObject*>> AddSceneText(std::string_view text,
                                                          const std::string& fileName = "<text>");
 
+    /// Reads a template afresh from the content, with every template it uses, and checks it
+    /// as Instantiate would, creating nothing: the content paths of the files it is made of
+    /// (its own first), or nothing when it is refused (errors() says why). Later instances
+    /// are made from what it read.
+    std::optional<std::vector<std::string>> Recheck(const std::string& templatePath);
+
     /// The errors of the last refused load.
     const DataErrors& errors() const { return _errors; }
     /// A scene load requested and not yet done.

@@ -92,7 +92,7 @@ Level* GameManager::CurrentLevel() const {
     return _curLevel.Get();
 }
 
-void GameManager::Init() {
+void GameManager::RemoveLevel() {
     if (GameObject* old = _curLevelObject.Get()) {
         old->SetActive(false);
         scene().Destroy(*old);
@@ -101,7 +101,12 @@ void GameManager::Init() {
     _curLevelObject.Reset();
     _levelError.clear();
     if (UILevelError* screen = _levelErrorScreen.Get()) screen->Hide();
+    _curLevelFile.clear();
     _levelFinished = false;
+}
+
+void GameManager::Init() {
+    RemoveLevel();
 
     const int n = LevelNum();
     const int t = static_cast<int>(_listTutorials.size());
@@ -123,6 +128,8 @@ void GameManager::Init() {
 }
 
 void GameManager::CreateLevel(const TemplateRef& level) {
+    // Kept also when the file cannot be built, so a reload can try the fixed file again.
+    _curLevelFile = level.path;
     SceneLoader* loader = engine().loader();
     GameObject* root =
         loader ? loader->Instantiate(level.path, Vec3(0.0f), Quat(1, 0, 0, 0), nullptr) : nullptr;
@@ -153,6 +160,27 @@ void GameManager::CreateLevel(const TemplateRef& level) {
 void GameManager::SkipLevel() {
     SetLevelNum(SaturatingAdd(LevelNum(), 1));
     Init();
+}
+
+bool GameManager::ReloadLevel() {
+    if (_curLevelFile.empty()) return false;
+    TemplateRef level{_curLevelFile};
+    RemoveLevel();
+    CreateLevel(level);
+    if (!_levelError.empty())
+        if (UILevelError* screen = _levelErrorScreen.Get()) screen->ShowError(_levelError);
+    UIManager* ui = UIManager::Instance();
+    StopRoutine(_replayPhase);
+    if (ui && ui->CurrentState() == UIState::ActionPhase)
+        _replayPhase = StartRoutine(Co_StartActionPhaseAgain());
+    return _curLevel.Get() != nullptr;
+}
+
+Routine GameManager::Co_StartActionPhaseAgain() {
+    // The new level's parts subscribe before their first frame; after it, they hear the start.
+    co_await WaitFrame{};
+    UIManager* ui = UIManager::Instance();
+    if (ui && ui->CurrentState() == UIState::ActionPhase) OnLevelStarted();
 }
 
 void GameManager::ResetProgress() {

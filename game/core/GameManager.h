@@ -5,6 +5,7 @@
 #include "engine/core/Binding.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "engine/core/Routine.h"
 #include "engine/core/SingleInstance.h"
 #include "game/core/HapticKind.h"
 #include "game/core/Level.h"
@@ -48,6 +49,12 @@ public:
 
     /// Replaces the current level by the one for LevelNum and shows the start screen.
     void Init();
+    /// Replaces the current level by a fresh copy of its own file, keeping the screens: after
+    /// an edit of the level's data the player stands at its start again, and in the action
+    /// phase the new copy hears the phase's start once it is set up. False without a level.
+    bool ReloadLevel();
+    /// The content path of the file the current level was made from; empty without a level.
+    const std::string& CurrentLevelFile() const { return _curLevelFile; }
     /// Back to the first level; coins and the haptics switch stay.
     void ResetProgress();
     /// Goes past a level that cannot be built: the level number advances without a win
@@ -82,6 +89,8 @@ protected:
 private:
     Prefs* prefs() const;
     void CreateLevel(const TemplateRef& level);
+    void RemoveLevel();
+    Routine Co_StartActionPhaseAgain();
 
     Ref<Level> _curLevel;
     // The instance root, kept apart from the Level so an instance without one is still removed.
@@ -91,6 +100,8 @@ private:
     std::string _levelError;
     int _refusedLevels = 0;
     bool _levelFinished = false;
+    std::string _curLevelFile;
+    RoutineHandle _replayPhase;
 };
 
 }  // namespace tether::game

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include <unistd.h>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -20,7 +21,7 @@ namespace tether::app {
 namespace {
 
 struct DocExample {
-    std::string script;                // the yaml block
+    std::string script;                // the yaml block above the command line, if any
     std::vector<std::string> command;  // the sh line under it, split at spaces
     std::vector<std::pair<std::string, std::string>> promised;  // "key": value after it
     int line = 0;
@@ -39,13 +40,18 @@ std::vector<DocExample> ReadExamples(const std::filesystem::path& doc) {
         return text;
     };
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (lines[i] != "```yaml") continue;
+        if (lines[i] != "```yaml" && lines[i] != "```sh") continue;
         DocExample ex;
         ex.line = static_cast<int>(i + 1);
-        ex.script = *block(i, "```yaml");
-        while (i < lines.size() && lines[i].empty()) ++i;
+        if (auto script = block(i, "```yaml")) {
+            ex.script = *script;
+            while (i < lines.size() && lines[i].empty()) ++i;
+        }
         auto sh = block(i, "```sh");
-        if (!sh) continue;  // a fragment without a command line is not an example
+        if (!sh) {  // a fragment without a command line is not an example
+            --i;
+            continue;
+        }
         std::istringstream words(*sh);
         for (std::string w; words >> w;) ex.command.push_back(w);
         while (i < lines.size() && lines[i].empty()) ++i;
@@ -72,7 +78,7 @@ TEST(DocExamplesTest, EveryScriptedRunExampleRunsAsWrittenOnFreshPreferences) {
         SCOPED_TRACE("docs/scripted-runs.md:" + std::to_string(ex.line));
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir / "prefs");
-        std::ofstream(dir / "script.yaml") << ex.script;
+        if (!ex.script.empty()) std::ofstream(dir / "script.yaml") << ex.script;
         // The page's command line, with its files moved into this test's own folder.
         std::vector<std::string> args;
         for (std::size_t k = 0; k < ex.command.size(); ++k) {
@@ -82,6 +88,10 @@ TEST(DocExamplesTest, EveryScriptedRunExampleRunsAsWrittenOnFreshPreferences) {
                 args.push_back((dir / (w == "--input" ? "script.yaml" : w.substr(2))).string());
                 ++k;
             }
+        }
+        if (std::find(args.begin(), args.end(), "--prefs") == args.end()) {
+            args.push_back("--prefs");  // fresh preferences, never the user's own
+            args.push_back((dir / "prefs").string());
         }
         ASSERT_FALSE(args.empty());
         EXPECT_EQ(args[0], "tether");
