@@ -3,7 +3,9 @@
 #include "app/Host.h"
 #include "app/Report.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Prefs.h"
+#include "engine/core/Scene.h"
 #include "game/core/GameManager.h"
 #include "game/core/Level.h"
 
@@ -15,6 +17,8 @@
 #include <cstdlib>
 #include <ostream>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -140,6 +144,57 @@ TEST(AutoplayTest, TwoRunsWithTheSameSeedGiveTheSameReport) {
     ASSERT_FALSE(first["autoplay"].empty()) << "nothing was played";
     EXPECT_GT(first["autoplay"][0]["launches"].get<int>(), 0);
     EXPECT_EQ(first.dump(2), second.dump(2));
+}
+
+// Enemies come before the finish: two targets tagged as enemies (breakable crates that a
+// strike removes) stand off the way of the first tutorial, and the level is won only after
+// both are gone.
+TEST(AutoplayTest, EnemiesAreStruckDownBeforeTheFinish) {
+    namespace fs = std::filesystem;
+    const fs::path dir =
+        fs::temp_directory_path() / ("tether_autoplay_enemies_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    fs::copy(ContentDir(), dir / "content", fs::copy_options::recursive);
+    {
+        std::ifstream in(dir / "content/levels/tutorial_1.yaml");
+        std::stringstream text;
+        text << in.rdbuf();
+        std::string level = text.str();
+        const std::string anchor = "  - name: Obstacles\n    children:\n";
+        const auto at = level.find(anchor);
+        ASSERT_NE(at, std::string::npos);
+        level.insert(at + anchor.size(),
+                     "      - { template: templates/crate.yaml, name: EnemyLeft, tag: Enemy, "
+                     "position: [-5, 0, 4] }\n"
+                     "      - { template: templates/crate.yaml, name: EnemyRight, tag: Enemy, "
+                     "position: [5, 0, 7] }\n");
+        std::ofstream(dir / "content/levels/tutorial_1.yaml") << level;
+    }
+    int enemiesAtWin = -1;
+    {
+        AutoplayRun run("enemies");
+        run.host.contentDir = (dir / "content").string();
+        // The run was set up from the shipped content; start again from the copy.
+        run.host.autoplayer.reset();
+        run.host.engine.reset();
+        ASSERT_TRUE(SetupHost(run.host) && StartFirstScene(run.host));
+        const auto& results = run.host.autoplayer->results();
+        int enemiesLeft = -1;
+        for (int i = 0; i < 60 * 60 && !(results.size() == 1 && results[0].won); ++i) {
+            run.Frame();
+            int n = 0;
+            for (GameObject* o : run.host.engine->scene().AllObjects(false))
+                if (o->CompareTag("Enemy")) ++n;
+            if (!results.empty() && !results[0].won) enemiesLeft = n;
+        }
+        ASSERT_FALSE(results.empty());
+        EXPECT_TRUE(results[0].won) << results[0].doing;
+        EXPECT_GE(results[0].launches, 3) << "two enemies and the finish take a launch each";
+        enemiesAtWin = enemiesLeft;
+    }
+    EXPECT_EQ(enemiesAtWin, 0) << "the finish was reached with enemies still standing";
+    fs::remove_all(dir);
 }
 
 }  // namespace
