@@ -81,7 +81,11 @@ float Autoplayer::Jitter(float degrees) {
 
 void Autoplayer::BeforeFrame(Engine& engine) {
     if (!_view) _view.emplace(engine);
-    const double now = engine.time().time;
+    // The player's own clock follows game time, and real time while the game stands still (a
+    // level may pause until it is touched).
+    const Time& time = engine.time();
+    _clock += time.timeScale < 0.05f ? time.unscaledDeltaTime : time.deltaTime;
+    const double now = _clock;
     OnScreens(engine, now);
     if (_inPlay) {
         Sight sight = _view->Look();
@@ -91,7 +95,7 @@ void Autoplayer::BeforeFrame(Engine& engine) {
     }
     if (!_results.empty() && _inPlay) {
         _results.back().doing = _doing;
-        _results.back().seconds = _secondsBefore + (now - _playStarted);
+        _results.back().seconds = _secondsBefore + (time.time - _playStarted);
     }
 }
 
@@ -116,7 +120,7 @@ void Autoplayer::OnScreens(Engine& engine, double now) {
     GameObject* retry = _view->VisibleButton(kRetryButton);
     if ((next || retry) && _inPlay && !_results.empty()) {
         LevelResult& r = _results.back();
-        r.seconds = _secondsBefore + (now - _playStarted);
+        r.seconds = _secondsBefore + (engine.time().time - _playStarted);
         r.won = next != nullptr;
         r.doing = r.won ? "won" : "lost while " + _doing;
         _inPlay = false;
@@ -146,7 +150,7 @@ void Autoplayer::OnScreens(Engine& engine, double now) {
         ++_results.back().tries;
         _secondsBefore = _results.back().seconds;
         _inPlay = true;
-        _playStarted = now;
+        _playStarted = engine.time().time;
         _step = Step::Settle;
         _releasedAt = now - kAfterRelease;
         _stillSince = now;

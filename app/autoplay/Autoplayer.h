@@ -75,7 +75,8 @@ private:
     GameObject* _lastButton = nullptr;
     double _buttonSeen = -1.0, _pressedAt = -1.0;
     bool _inPlay = false;
-    double _playStarted = 0.0;
+    double _clock = 0.0;        // the player's own pace (s)
+    double _playStarted = 0.0;  // game time of the PLAY press
     double _secondsBefore = 0.0;  // play of the level's earlier tries
 
     // The action phase.

@@ -104,8 +104,12 @@ TEST_P(AutoplayLevelTest, TheAutoplayerWinsTheLevelWithinItsParTime) {
     // Play until the level is won, lost for good, or its par time (plus the walk to PLAY and
     // a look at the end screen) has gone by.
     const auto& results = run.host.autoplayer->results();
+    // A level that stops the game's clock (a pause waiting for a touch) still ends the loop.
     const double limit = run.Now() + par + 2.0;
-    while (run.Now() < limit && !(results.size() == 1 && results[0].won) && results.size() < 2)
+    const int frameCap = static_cast<int>((par + 20.0f) / run.host.options.dt) * 2;
+    for (int f = 0; f < frameCap && run.Now() < limit &&
+                    !(results.size() == 1 && results[0].won) && results.size() < 2;
+         ++f)
         run.Frame();
 
     ASSERT_FALSE(results.empty()) << listed.file << ": the autoplayer never pressed PLAY";
