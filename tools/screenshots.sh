@@ -13,14 +13,15 @@ mkdir -p "$out"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# shoot NAME FRAMES SCRIPT [LEVEL]: one picture after FRAMES frames, starting at the stored
-# level LEVEL (0 = the first tutorial, 3 = the first main level).
+# shoot NAME FRAMES SCRIPT [LEVEL [FLAG]]: one picture after FRAMES frames, starting at the
+# stored level LEVEL (0 = the first tutorial, 3 = the first main level); FLAG is one more
+# option for the game (--debug for the end screens reached through the debug corner).
 shoot() {
     prefs="$work/$(echo "$1" | tr / _)"
     mkdir -p "$prefs"
     printf 'tether-prefs 1\nHapticEnabled=1\nLevel=%s\nend 2\n' "${4:-0}" > "$prefs/prefs.txt"
     xvfb-run -a -s "-screen 0 720x1280x24" \
-        "$game" --content "$content" --prefs "$prefs" --dt 0.0166667 --seed 7 \
+        "$game" --content "$content" --prefs "$prefs" --dt 0.0166667 --seed 7 ${5:-} \
         --input "$here/shots/$3" --frames "$2" --screenshot "$out/$1.png" > "$prefs.log" 2>&1 ||
         { cat "$prefs.log"; exit 1; }
     echo "$out/$1.png"
@@ -32,5 +33,5 @@ shoot screenshot 212 launch.yaml
 mkdir -p "$out/feel"
 shoot feel/launch ${LAUNCH_FRAME:-206} launch.yaml
 shoot feel/strike ${STRIKE_FRAME:-222} strike.yaml 2
-shoot feel/win 190 win.yaml 3
-shoot feel/lose 190 lose.yaml 3
+shoot feel/win 190 win.yaml 3 --debug
+shoot feel/lose 190 lose.yaml 3 --debug
