@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/platform/InputSystem.h"
 #include "game/core/GameManager.h"
@@ -30,7 +31,7 @@ constexpr double kAfterRelease = 0.8;  // the dash's cooldown and the throw, wit
 constexpr double kSettleAtMost = 6.0;
 // Letting go this close to the spot behind the ball keeps the shot within a few degrees.
 constexpr float kSpotTolerance = 0.12f;
-constexpr double kSteerAtMost = 5.0;
+constexpr double kSteerAtMost = 3.5;
 constexpr double kWalkAtMost = 4.0;
 // The rope between the player and the ball, as it looks when pulled tight.
 constexpr float kRope = 4.0f;
@@ -157,6 +158,7 @@ void Autoplayer::OnScreens(Engine& engine, double now) {
         _countLaunch = false;
         _target.clear();
         _shotsAtTarget = 0;
+        _failedShots.clear();
         // How the levers stand now: a lever whose parts have turned since was thrown.
         _leverPoses.clear();
         for (const Sighted& lever : _view->Look().levers)
@@ -184,9 +186,15 @@ void Autoplayer::Play(Engine& engine, const Sight& sight, double now) {
             _doing = "waiting for the ball to settle";
             const bool settled = now - _stillSince >= kStillFor && playerSpeed < 1.0f;
             if (now - _releasedAt < kAfterRelease) return;
+            // The arrow says when the next release can launch.
+            if (!sight.launchReady && now - _releasedAt < kSettleAtMost) return;
             if (!settled && now - _releasedAt < kSettleAtMost) return;
             if (_countLaunch) {
-                if (FlatDistance(sight.ball, _ballAtRelease) > 1.0f) ++_results.back().launches;
+                const float moved = FlatDistance(sight.ball, _ballAtRelease);
+                if (moved > 1.0f) ++_results.back().launches;
+                // A shot that left the ball where it was is not tried again from there.
+                if (moved < 1.5f && _step == Step::Settle)
+                    _failedShots.push_back({_ballAtRelease, _aim.direction});
                 _countLaunch = false;
             }
             if (auto goal = WalkGoal(sight)) {
@@ -199,6 +207,9 @@ void Autoplayer::Play(Engine& engine, const Sight& sight, double now) {
                 _aim = *aim;
                 _step = Step::Steer;
                 _stepStarted = now;
+                Log::Debug("autoplay: at ", engine.time().time, " s aiming at ", _aim.what,
+                           " along (", _aim.direction.x, ", ", _aim.direction.z, ") from ",
+                           sight.ball.x, ", ", sight.ball.z, ", pulling ", _aim.pull, " m");
             } else {
                 _doing = "looking for something to aim at";
             }
@@ -228,7 +239,7 @@ void Autoplayer::Play(Engine& engine, const Sight& sight, double now) {
                  << "," << std::lround(sight.player.z) << ", ball at "
                  << std::lround(sight.ball.x) << "," << std::lround(sight.ball.z) << ")";
             _doing = what.str();
-            const bool there = off < kSpotTolerance && playerSpeed < 2.0f;
+            const bool there = off < kSpotTolerance && playerSpeed < 2.0f && sight.launchReady;
             const bool stuck = now - _stepStarted > kSteerAtMost;
             if (there || stuck) {
                 if (!_finger.IsDown()) {
@@ -237,6 +248,9 @@ void Autoplayer::Play(Engine& engine, const Sight& sight, double now) {
                     return;
                 }
                 _finger.Lift(engine);  // the release: the player flies at the ball
+                Log::Debug("autoplay: at ", engine.time().time, " s letting go ",
+                           there ? "at the spot" : "where it got stuck", ", player ",
+                           sight.player.x, ", ", sight.player.z);
                 _releasedAt = now;
                 _ballAtRelease = sight.ball;
                 _countLaunch = true;
@@ -289,6 +303,27 @@ std::optional<Autoplayer::Aim> Autoplayer::Plan(const Sight& sight) {
     return AimAt(sight, target, jitter);
 }
 
+float Autoplayer::PathScore(const Vec3& ball, const Vec3& way, const Sighted& target) const {
+    // The ball's way as far as the first wall and one rebound off it, scored by how near it
+    // passes the target: a pass over it is best, straight before off a wall, then the nearer.
+    const float reach = target.radius + 0.4f;
+    const Roll first = _view->Cast(ball, way, 30.0f, target.object);
+    const float straight = SegmentDistance(ball, ball + way * first.distance, target.position);
+    if (straight <= reach) return 0.1f * straight;
+    float score = 2.0f + straight;
+    // A wall just ahead: the ball and the player thrown after it end pressed against it, and
+    // a ball wedged in a corner cannot be struck out of it again.
+    if (first.stopped && first.distance < 1.6f) return score + 8.0f;
+    if (first.stopped) {
+        const Vec3 at = ball + way * std::max(first.distance - 0.5f, 0.0f);
+        const Vec3 off = way - 2.0f * glm::dot(way, first.normal) * first.normal;
+        const Roll second = _view->Cast(at, off, 15.0f, target.object);
+        const float bounced = SegmentDistance(at, at + off * second.distance, target.position);
+        score = std::min(score, bounced <= reach ? 1.0f : 2.0f + bounced);
+    }
+    return score;
+}
+
 std::optional<Autoplayer::Aim> Autoplayer::AimAt(const Sight& sight, const Sighted& target,
                                                  float jitterDegrees) {
     const Vec3 toTarget = Flat(target.position - sight.ball);
@@ -299,43 +334,59 @@ std::optional<Autoplayer::Aim> Autoplayer::AimAt(const Sight& sight, const Sight
 
     std::optional<Aim> best;
     float bestScore = 1e9f;
-    for (std::size_t i = 0; i < ways.size(); ++i) {
-        const Vec3 u = ways[i];
-        // Room behind the ball to pull away into.
-        const float back = _view->FreeDistance(sight.ball, -u, 3.6f);
-        if (back < 1.6f) continue;
-        const float free = _view->FreeDistance(sight.ball, u, 30.0f, target.object);
-        float score;
-        if (i == 0 && free >= distance - target.radius) {
-            score = 0.0f;  // a clear straight shot
-        } else {
-            const float reach = std::min(free - 0.6f, 14.0f);
-            if (reach < 1.5f) continue;
-            const Vec3 end = sight.ball + u * reach;
-            const Vec3 onward = Flat(target.position - end);
-            const float left = glm::length(onward);
-            const bool sees = _view->FreeDistance(end, onward, left, target.object) >= left - target.radius;
-            score = 2.0f + left + (sees ? 0.0f : 10.0f);
-        }
-        if (score < bestScore) {
+    // First with room to spare behind the ball; a ball in a corner is played with what room
+    // there is (the body is 0.35 m round and must not touch the ball before the throw).
+    for (const float room : {1.6f, 1.25f}) {
+        for (const Vec3& u : ways) {
+            const float back = _view->FreeDistance(sight.ball, -u, 3.6f);
+            if (back < room) continue;
+            float score = PathScore(sight.ball, u, target);
+            for (const auto& [from, way] : _failedShots)
+                if (FlatDistance(from, sight.ball) < 0.7f && glm::dot(way, u) > 0.96f) score += 6.0f;
+            if (score >= bestScore) continue;
+            // Where to stand: as far back as the walls beside that spot allow.
+            float pull = std::min(3.0f, back - 0.45f);
+            while (pull > 0.9f && !_view->Clear(sight.ball - u * pull, 0.45f)) pull -= 0.25f;
+            if (pull <= 0.9f) continue;
             bestScore = score;
-            best = Aim{u, std::min(3.0f, back - 0.55f), target.name};
+            best = Aim{u, pull, target.name};
         }
+        if (best) break;
     }
-    if (best && bestScore > 0.0f) best->what += " by way of a rebound";
+    if (best && bestScore >= 1.0f) best->what += " by way of a rebound";
     return best;
 }
 
 Vec3 Autoplayer::SteerPoint(const Sight& sight, const Vec3& goal) const {
-    // Walk round the ball rather than into it: a bump would move it off the aim.
+    // Walk round the ball rather than into it: a bump would move it off the aim, and a ball
+    // pressed into a corner never comes to rest.
     const Vec3 fromBall = Flat(sight.player - sight.ball);
     const float r = glm::length(fromBall);
-    if (SegmentDistance(sight.player, goal, sight.ball) >= kKeepClear || r < 1e-3f) return goal;
+    if (r < 1e-3f) return goal;
+    const Vec3 out = fromBall / r;
+    auto reachable = [&](const Vec3& p) {
+        const Vec3 way = Flat(p - sight.player);
+        const float d = glm::length(way);
+        return d < 0.2f || _view->FreeDistance(sight.player, way, d) >= d - 0.35f;
+    };
+    // Touching the ball: step back from it first.
+    if (r < 1.3f && FlatDistance(goal, sight.player) > kSpotTolerance) {
+        const Vec3 back = sight.ball + out * 2.2f;
+        if (reachable(back)) return back;
+    }
+    // A spot close to the ball is walked to straight once the ball is not in the way.
+    const float clearance = std::min(kKeepClear, FlatDistance(goal, sight.ball) - 0.15f);
+    if (SegmentDistance(sight.player, goal, sight.ball) >= clearance) return goal;
     const Vec3 goalFromBall = Flat(goal - sight.ball);
     const float cross = fromBall.x * goalFromBall.z - fromBall.z * goalFromBall.x;
     const float side = cross > 0.0f ? -70.0f : 70.0f;
-    const Vec3 around = Turn(fromBall / r, side);
-    return sight.ball + around * std::clamp(r, 2.4f, 3.4f);
+    const float radius = std::clamp(r, 2.4f, 3.4f);
+    // The nearer way round, or the other one when a wall stands in it.
+    for (const float turn : {side, -side}) {
+        const Vec3 around = sight.ball + Turn(out, turn) * radius;
+        if (reachable(around)) return around;
+    }
+    return sight.ball + out * radius;
 }
 
 void Autoplayer::HoldToward(Engine& engine, const Sight& sight, const Vec3& goal, float slowWithin) {

@@ -61,6 +61,7 @@ private:
     std::optional<Aim> Plan(const Sight& sight);
     std::optional<Vec3> WalkGoal(const Sight& sight) const;
     std::optional<Aim> AimAt(const Sight& sight, const Sighted& target, float jitterDegrees);
+    float PathScore(const Vec3& ball, const Vec3& way, const Sighted& target) const;
     Vec3 SteerPoint(const Sight& sight, const Vec3& goal) const;
     void HoldToward(Engine& engine, const Sight& sight, const Vec3& goal, float slowWithin);
     float Jitter(float degrees);
@@ -87,6 +88,7 @@ private:
     Vec3 _ballAtRelease{0.0f};
     bool _countLaunch = false;
     std::vector<std::pair<GameObject*, std::vector<Quat>>> _leverPoses;
+    std::vector<std::pair<Vec3, Vec3>> _failedShots;  // ball position and way of shots that failed
     std::string _target;
     int _shotsAtTarget = 0;
 };

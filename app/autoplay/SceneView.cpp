@@ -10,9 +10,11 @@
 #include "engine/ui/RectTransform.h"
 #include "game/gameplay/creatures/HealthComponent.h"
 #include "game/gameplay/mechanisms/LeverComponent.h"
+#include "game/gameplay/player/LaunchReadiness.h"
 #include "game/gameplay/player/Player.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace tether::app::autoplay {
 
@@ -47,6 +49,8 @@ Sight SceneView::Look() const {
             s.ball = ball->transform().position();
         }
     }
+    if (const game::LaunchReadiness* arrow = game::LaunchReadiness::Instance())
+        s.launchReady = arrow->IsReady();
     for (GameObject* o : scene.AllObjects(false)) {
         if (o->CompareTag("Enemy")) {
             // One enemy per tagged body: parts of a tagged enemy are not counted again.
@@ -79,19 +83,29 @@ GameObject* SceneView::VisibleButton(const std::string& path) const {
     return rt && rt->GetScreenCorners(c) ? o : nullptr;
 }
 
-float SceneView::FreeDistance(const Vec3& from, const Vec3& dir, float limit,
-                              const GameObject* through) const {
+Roll SceneView::Cast(const Vec3& from, const Vec3& dir, float limit,
+                     const GameObject* through) const {
     const int obstacle = _engine.project().NameToLayer("Obstacle");
-    if (obstacle < 0) return limit;
+    if (obstacle < 0) return {limit};
     Vec3 origin(from.x, kBallHeight, from.z);
     Vec3 d = math::Normalized(Vec3(dir.x, 0.0f, dir.z));
     RaycastHit hit;
     if (!Physics::Raycast(_engine, origin, d, hit, limit, LayerMask::Of(obstacle),
                           QueryTriggers::Ignore))
-        return limit;
+        return {limit};
     // Striking the target itself is reaching it.
-    if (through && IsPartOf(hit.gameObject(), through)) return limit;
-    return hit.distance;
+    if (through && IsPartOf(hit.gameObject(), through)) return {limit};
+    Vec3 n = math::Normalized(Vec3(hit.normal.x, 0.0f, hit.normal.z));
+    if (glm::dot(n, n) < 0.5f) n = -d;
+    return {hit.distance, true, n};
+}
+
+bool SceneView::Clear(const Vec3& at, float radius) const {
+    for (int k = 0; k < 8; ++k) {
+        const float a = glm::radians(45.0f * k);
+        if (Cast(at, Vec3(std::sin(a), 0.0f, std::cos(a)), radius).stopped) return false;
+    }
+    return true;
 }
 
 std::vector<Quat> SceneView::Pose(const GameObject& object) {

@@ -28,9 +28,18 @@ struct Sight {
     bool hasPlayer = false;
     Vec3 player{0.0f};
     Vec3 ball{0.0f};
+    /// The aim arrow shows that a release now would launch.
+    bool launchReady = true;
     std::vector<Sighted> enemies;
     std::vector<Sighted> levers;
     std::vector<Sighted> finishes;
+};
+
+/// A straight roll along the ground: how far it goes and what stops it.
+struct Roll {
+    float distance = 0.0f;
+    bool stopped = false;   ///< a wall stopped it before the limit
+    Vec3 normal{0.0f};      ///< the wall's face, horizontal, when stopped
 };
 
 class SceneView {
@@ -44,7 +53,14 @@ public:
     /// How far the ball could roll from `from` along the horizontal `dir` before meeting a
     /// wall, up to `limit`; meeting `through` (or one of its parts) counts as the way free.
     float FreeDistance(const Vec3& from, const Vec3& dir, float limit,
-                       const GameObject* through = nullptr) const;
+                       const GameObject* through = nullptr) const {
+        return Cast(from, dir, limit, through).distance;
+    }
+    /// The same, with the face of the wall met.
+    Roll Cast(const Vec3& from, const Vec3& dir, float limit,
+              const GameObject* through = nullptr) const;
+    /// Whether a body of `radius` standing at `at` is clear of walls all round.
+    bool Clear(const Vec3& at, float radius) const;
     /// The world rotations of an object's parts, to notice when a lever has been thrown.
     static std::vector<Quat> Pose(const GameObject& object);
 
