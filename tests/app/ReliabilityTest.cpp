@@ -72,6 +72,7 @@ public:
         host.options.frames = frames;
         host.options.prefs = (dir / "prefs").string();
         host.options.input = (dir / "input.yaml").string();
+        host.options.debug = true;  // the cycles end through the debug corner's buttons
         if (!SetupHost(host) || !StartFirstScene(host)) return -1;
         int code = RunHeadless(host);
         report = MakeReport(*host.engine, HostReport(host));

@@ -39,6 +39,7 @@ protected:
         host.contentDir = content ? content : "content";
         host.options.headless = true;
         host.options.prefs = dir.string();
+        host.options.debug = true;  // the end screens are reached through the debug corner
         ASSERT_TRUE(SetupHost(host) && StartFirstScene(host));
         std::vector<std::string> errors;
         input = InputScript::Parse(script, "sound.yaml", errors);
