@@ -101,8 +101,8 @@ void Autoplayer::BeforeFrame(Engine& engine) {
 }
 
 bool Autoplayer::Press(Engine& engine, GameObject* button, double now) {
-    if (button != _lastButton) {
-        _lastButton = button;
+    if (button != _lastButton.Get()) {
+        _lastButton = Ref<GameObject>(button);
         _buttonSeen = now;
         _pressedAt = -1.0;
     }
@@ -127,10 +127,15 @@ void Autoplayer::OnScreens(Engine& engine, double now) {
         _inPlay = false;
     }
     if (!(play || next || retry)) {
-        _lastButton = nullptr;
+        _lastButton.Reset();
         return;
     }
-    if (_inPlay) return;  // a screen button in play (none ships): keep playing
+    if (_inPlay && play && now - _pressedAt > kTapAgainAfter) {
+        // PLAY is still up well after the tap: it did not start the level (something covers
+        // it, or the level could not be made); tap again.
+        _inPlay = false;
+    }
+    if (_inPlay) return;
     _finger.Lift(engine);
     if (next) {
         _doing = "pressing CONTINUE";
@@ -162,7 +167,7 @@ void Autoplayer::OnScreens(Engine& engine, double now) {
         // How the levers stand now: a lever whose parts have turned since was thrown.
         _leverPoses.clear();
         for (const Sighted& lever : _view->Look().levers)
-            _leverPoses.emplace_back(lever.object, SceneView::Pose(*lever.object));
+            _leverPoses.emplace_back(Ref<GameObject>(lever.object), SceneView::Pose(*lever.object));
         _doing = "pressing PLAY";
     } else if (play) {
         _doing = "waiting to press PLAY";
@@ -193,14 +198,13 @@ void Autoplayer::Play(Engine& engine, const Sight& sight, double now) {
                 const float moved = FlatDistance(sight.ball, _ballAtRelease);
                 if (moved > 1.0f) ++_results.back().launches;
                 // A shot that left the ball where it was is not tried again from there.
-                if (moved < 1.5f && _step == Step::Settle)
+                if (moved < 1.5f && _aimedRelease)
                     _failedShots.push_back({_ballAtRelease, _aim.direction});
                 _countLaunch = false;
             }
-            if (auto goal = WalkGoal(sight)) {
+            if (WalkGoal(sight)) {
                 _step = Step::Walk;
                 _stepStarted = now;
-                (void)goal;
                 return;
             }
             if (auto aim = Plan(sight)) {
@@ -223,6 +227,7 @@ void Autoplayer::Play(Engine& engine, const Sight& sight, double now) {
                 _releasedAt = now;
                 _ballAtRelease = sight.ball;
                 _countLaunch = true;
+                _aimedRelease = false;
                 _step = Step::Settle;
                 return;
             }
@@ -254,6 +259,7 @@ void Autoplayer::Play(Engine& engine, const Sight& sight, double now) {
                 _releasedAt = now;
                 _ballAtRelease = sight.ball;
                 _countLaunch = true;
+                _aimedRelease = true;
                 _step = Step::Settle;
                 return;
             }
@@ -266,7 +272,8 @@ void Autoplayer::Play(Engine& engine, const Sight& sight, double now) {
 std::optional<Vec3> Autoplayer::WalkGoal(const Sight& sight) const {
     if (!sight.enemies.empty() || sight.finishes.empty()) return std::nullopt;
     for (const auto& [lever, pose] : _leverPoses)
-        if (lever && SamePose(SceneView::Pose(*lever), pose)) return std::nullopt;
+        if (const GameObject* l = lever.Get(); l && SamePose(SceneView::Pose(*l), pose))
+            return std::nullopt;
     const Sighted* nearest = nullptr;
     for (const Sighted& f : sight.finishes)
         if (!nearest || FlatDistance(f.position, sight.ball) < FlatDistance(nearest->position, sight.ball))
@@ -287,7 +294,8 @@ std::optional<Autoplayer::Aim> Autoplayer::Plan(const Sight& sight) {
         for (const Sighted& lever : sight.levers) {
             bool thrown = false;
             for (const auto& [object, pose] : _leverPoses)
-                if (object == lever.object && !SamePose(SceneView::Pose(*object), pose)) thrown = true;
+                if (object.Get() == lever.object && !SamePose(SceneView::Pose(*lever.object), pose))
+                    thrown = true;
             if (!thrown) targets.push_back(lever);
         }
     if (targets.empty()) targets = sight.finishes;

@@ -6,6 +6,7 @@
 
 #include "app/autoplay/Finger.h"
 #include "app/autoplay/SceneView.h"
+#include "engine/core/Object.h"
 
 #include <nlohmann/json.hpp>
 
@@ -73,7 +74,7 @@ private:
     std::string _doing = "waiting for the game";
 
     // The screens.
-    GameObject* _lastButton = nullptr;
+    Ref<GameObject> _lastButton;
     double _buttonSeen = -1.0, _pressedAt = -1.0;
     bool _inPlay = false;
     double _clock = 0.0;        // the player's own pace (s)
@@ -87,7 +88,8 @@ private:
     double _stillSince = 0.0, _releasedAt = -10.0, _stepStarted = 0.0;
     Vec3 _ballAtRelease{0.0f};
     bool _countLaunch = false;
-    std::vector<std::pair<GameObject*, std::vector<Quat>>> _leverPoses;
+    bool _aimedRelease = false;  // the last release was a shot the plan chose
+    std::vector<std::pair<Ref<GameObject>, std::vector<Quat>>> _leverPoses;
     std::vector<std::pair<Vec3, Vec3>> _failedShots;  // ball position and way of shots that failed
     std::string _target;
     int _shotsAtTarget = 0;
