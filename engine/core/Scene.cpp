@@ -83,6 +83,7 @@ void Scene::TearDown(Component& c) {
     DisableComponent(c);
     if (c._awoken) c.OnDestroy();
     c._tornDown = true;
+    c._retired = true;  // its subscriptions end here
     StopAllRoutines(c);
     // Nulled rather than erased: a phase may be walking the list by index right now.
     if (c._sceneIndex < _components.size() && _components[c._sceneIndex] == &c)
@@ -102,6 +103,7 @@ void Scene::TearDown(GameObject& object) {
     for (auto it = object._components.rbegin(); it != object._components.rend(); ++it)
         TearDown(**it);
     object._dead = true;
+    object._retired = true;
     if (Transform* p = object.transform().parent()) {
         if (!p->gameObject()._tearingDown) std::erase(p->_children, &object.transform());
     } else {
