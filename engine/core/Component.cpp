@@ -10,7 +10,6 @@ namespace tether {
 Transform& Component::transform() const { return _gameObject->transform(); }
 Scene& Component::scene() const { return _gameObject->scene(); }
 Engine& Component::engine() const { return _gameObject->scene().engine(); }
-const Time& Component::time() const { return engine().time(); }
 Random& Component::random() const { return engine().random(); }
 
 void Component::SetEnabled(bool enabled) { scene().SetComponentEnabled(*this, enabled); }

@@ -4,6 +4,8 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
+#include "engine/core/Time.h"
+#include "engine/core/TypeId.h"
 
 #include <cstddef>
 #include <string>
@@ -15,7 +17,6 @@ class GameObject;
 class Random;
 class Scene;
 class Transform;
-struct Time;
 
 class Component : public Object {
 public:
@@ -26,7 +27,7 @@ public:
     Transform& transform() const;
     Scene& scene() const;
     Engine& engine() const;
-    const Time& time() const;
+    const Time& time() const { return *_time; }
     Random& random() const;
 
     /// The enabled flag; a disabled component gets no Update and no FixedUpdate.
@@ -36,6 +37,9 @@ public:
     bool isActiveAndEnabled() const;
     /// The registered type name, or the C++ name when the type is not registered.
     std::string TypeName() const;
+    /// The registry's identity this component carries (its type's, or that of its nearest
+    /// registered ancestor); null before it is added to an object.
+    const ComponentTypeId* typeId() const { return _typeId; }
 
     template <class T>
     T* GetComponent() const;
@@ -69,6 +73,10 @@ private:
     friend class GameObject;
     friend class Scene;
     GameObject* _gameObject = nullptr;
+    const Time* _time = nullptr;
+    const ComponentTypeId* _typeId = nullptr;
+    std::uint32_t _phaseIndex[3] = {};  // places in the scene's phase lists
+    std::uint8_t _phases = kAllPhases;
     bool _enabled = true;
     bool _awoken = false;
     bool _live = false;  // OnEnable called, OnDisable not yet

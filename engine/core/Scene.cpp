@@ -88,6 +88,11 @@ void Scene::TearDown(Component& c) {
     // Nulled rather than erased: a phase may be walking the list by index right now.
     if (c._sceneIndex < _components.size() && _components[c._sceneIndex] == &c)
         _components[c._sceneIndex] = nullptr;
+    for (std::size_t p = 0; p < _phaseLists.size(); ++p) {
+        auto& list = _phaseLists[p];
+        if (c._phaseIndex[p] < list.size() && list[c._phaseIndex[p]] == &c)
+            list[c._phaseIndex[p]] = nullptr;
+    }
     _needsCompaction = true;
 }
 
@@ -138,6 +143,12 @@ void Scene::FlushDestroyed() {
     if (_needsCompaction) {
         std::erase(_components, nullptr);
         for (std::size_t i = 0; i < _components.size(); ++i) _components[i]->_sceneIndex = i;
+        for (std::size_t p = 0; p < _phaseLists.size(); ++p) {
+            auto& list = _phaseLists[p];
+            std::erase(list, nullptr);
+            for (std::size_t i = 0; i < list.size(); ++i)
+                list[i]->_phaseIndex[p] = static_cast<std::uint32_t>(i);
+        }
         _needsCompaction = false;
     }
 }
@@ -166,8 +177,14 @@ void Scene::EndBuild() {
 }
 
 void Scene::OnComponentAdded(Component& c) {
+    c._time = &_engine->time();
     c._sceneIndex = _components.size();
     _components.push_back(&c);
+    for (std::size_t p = 0; p < _phaseLists.size(); ++p)
+        if (c._phases & (1u << p)) {
+            c._phaseIndex[p] = static_cast<std::uint32_t>(_phaseLists[p].size());
+            _phaseLists[p].push_back(&c);
+        }
     GameObject& go = c.gameObject();
     if (go._born && go._activeInHierarchy) Awaken(c);
 }
@@ -182,6 +199,7 @@ void Scene::Awaken(Component& c) {
 void Scene::EnableComponent(Component& c) {
     if (c._live) return;
     c._live = true;
+    AddToLiveLists(c);
     c.OnEnable();
     if (!c._started && !c._startQueued) {
         c._startQueued = true;
@@ -193,6 +211,19 @@ void Scene::DisableComponent(Component& c) {
     if (!c._live) return;
     c._live = false;
     c.OnDisable();
+    RemoveFromLiveLists(c);
+}
+
+void Scene::AddToLiveLists(Component& c) {
+    if (!c._typeId) return;
+    for (const ComponentTypeId* link : c._typeId->chain())
+        if (link->liveSlot() >= 0) _liveLists[link->liveSlot()].push_back(&c);
+}
+
+void Scene::RemoveFromLiveLists(Component& c) {
+    if (!c._typeId) return;
+    for (const ComponentTypeId* link : c._typeId->chain())
+        if (link->liveSlot() >= 0) std::erase(_liveLists[link->liveSlot()], &c);
 }
 
 void Scene::SetComponentEnabled(Component& c, bool enabled) {
@@ -259,12 +290,15 @@ void Scene::ActivateSubtree(GameObject& object, bool parentActive) {
 
 // Frame phases
 
+// Only the components whose type overrides the phase are listed. A live component (enabled,
+// on an active object) that has started takes part; both flags sit in the component itself.
 template <class F>
-void Scene::ForEachLive(F&& f) {
-    std::size_t n = _components.size();
+void Scene::RunPhase(int phase, F&& f) {
+    auto& list = _phaseLists[phase];
+    const std::size_t n = list.size();  // components added during the phase wait a frame
     for (std::size_t i = 0; i < n; ++i) {
-        Component* c = _components[i];
-        if (c && c->_started && c->_live && c->_enabled && c->gameObject()._activeInHierarchy) f(*c);
+        Component* c = list[i];
+        if (c && c->_started && c->_live) f(*c);
     }
 }
 
@@ -288,13 +322,13 @@ void Scene::RunPendingStarts() {
 }
 
 void Scene::RunFixedUpdate() {
-    ForEachLive([](Component& c) { c.FixedUpdate(); });
+    RunPhase(0, [](Component& c) { c.FixedUpdate(); });
 }
 void Scene::RunUpdate() {
-    ForEachLive([](Component& c) { c.Update(); });
+    RunPhase(1, [](Component& c) { c.Update(); });
 }
 void Scene::RunLateUpdate() {
-    ForEachLive([](Component& c) { c.LateUpdate(); });
+    RunPhase(2, [](Component& c) { c.LateUpdate(); });
 }
 
 // Routines
