@@ -18,6 +18,17 @@ class Random;
 class Scene;
 class Transform;
 
+/// Where a component is in its life. Enabled and Running are "live" (OnEnable called, OnDisable
+/// not yet); Running and Paused have started.
+enum class ComponentStage : std::uint8_t {
+    New,       // not awoken
+    Awake,     // awoken, not enabled, not started
+    Enabled,   // enabled, its Start still to come
+    Running,   // started and enabled: it takes part in the frame phases
+    Paused,    // started, then disabled
+    TornDown,  // OnDestroy has run; the memory goes at the end of the flush
+};
+
 class Component : public Object {
 public:
     Component() = default;
@@ -65,8 +76,12 @@ public:
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
-    bool HasStarted() const { return _started; }
-    bool HasAwoken() const { return _awoken; }
+    ComponentStage stage() const { return _stage; }
+    bool HasStarted() const {
+        return _stage == ComponentStage::Running || _stage == ComponentStage::Paused;
+    }
+    bool HasAwoken() const { return _stage != ComponentStage::New; }
+    /// Marked for destruction at the end of the frame (or already torn down).
     bool IsDestroying() const { return _destroying; }
 
 private:
@@ -77,13 +92,12 @@ private:
     const ComponentTypeId* _typeId = nullptr;
     std::uint32_t _phaseIndex[3] = {};  // places in the scene's phase lists
     std::uint8_t _phases = kAllPhases;
+    bool live() const {
+        return _stage == ComponentStage::Enabled || _stage == ComponentStage::Running;
+    }
     bool _enabled = true;
-    bool _awoken = false;
-    bool _live = false;  // OnEnable called, OnDisable not yet
-    bool _started = false;
-    bool _startQueued = false;
+    ComponentStage _stage = ComponentStage::New;
     bool _destroying = false;
-    bool _tornDown = false;  // OnDestroy has run; the memory goes at the end of the flush
     std::size_t _sceneIndex = 0;  // place in the scene's creation-ordered list
 };
 

@@ -32,6 +32,14 @@ T* ComponentAs(Component* c) {
 }
 }  // namespace detail
 
+/// Where an object is in its life.
+enum class ObjectStage : std::uint8_t {
+    Building,     // created inside an open build: its components wait for the build's end
+    Live,
+    TearingDown,  // its children and components are being torn down with it
+    Dead,         // torn down; the memory goes at the end of the flush
+};
+
 /// What a hierarchy walk does after visiting an object.
 enum class WalkStep { Continue, SkipChildren, Stop };
 
@@ -57,6 +65,7 @@ public:
     Scene& scene() const { return *_scene; }
     /// Marked for destruction at the end of the frame.
     bool IsDestroying() const { return _destroying; }
+    ObjectStage stage() const { return _stage; }
     /// Kept when another scene is loaded (root objects only).
     bool persistent() const { return _persistent; }
     void SetPersistent(bool p) { _persistent = p; }
@@ -149,10 +158,9 @@ private:
     int _layer = 0;
     bool _activeSelf = true;
     bool _activeInHierarchy = true;
-    bool _born = true;  // false while a data build is still setting fields
+    bool dead() const { return _stage == ObjectStage::Dead; }
+    ObjectStage _stage = ObjectStage::Live;
     bool _destroying = false;
-    bool _dead = false;
-    bool _tearingDown = false;  // its children are being torn down with it
     bool _persistent = false;
     Transform* _transform = nullptr;
     std::vector<std::unique_ptr<Component>> _components;

@@ -1,10 +1,11 @@
-// The scene: owns every object, keeps components in creation order, runs the lifecycle,
-// defers destruction to the end of the frame and schedules routines.
+// The scene: owns every object, keeps components in creation order, runs the lifecycle and
+// the frame phases, defers destruction to the end of the frame, and holds the routines.
 #pragma once
 
 #include "engine/core/Assert.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Routine.h"
+#include "engine/core/RoutineScheduler.h"
 
 #include <array>
 #include <cstdint>
@@ -129,14 +130,6 @@ private:
     void EndBuild();
     void ActivateSubtree(GameObject& object, bool parentActive);
 
-    struct RoutineEntry {
-        std::uint64_t id;
-        const Component* owner;
-        Routine::Handle handle;
-    };
-    static bool Step(Routine::Handle handle);
-    static void Stop(RoutineEntry& entry);
-
     Engine* _engine;
     std::vector<std::unique_ptr<GameObject>> _objects;
     std::vector<GameObject*> _roots;
@@ -149,8 +142,7 @@ private:
     std::vector<Ref<GameObject>> _pendingObjects;
     std::vector<Ref<Component>> _pendingComponents;
     std::vector<GameObject*> _unborn;
-    std::vector<RoutineEntry> _routines;
-    std::uint64_t _nextRoutineId = 1;
+    RoutineScheduler _routines;
     int _buildDepth = 0;
     bool _needsCompaction = false;
 };
