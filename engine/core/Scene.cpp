@@ -105,8 +105,8 @@ void Scene::TearDown(GameObject& object) {
     for (auto it = children.rbegin(); it != children.rend(); ++it) TearDown((*it)->gameObject());
     std::erase_if(object.transform()._children,
                   [](Transform* t) { return t->gameObject().dead(); });
-    for (auto it = object._components.rbegin(); it != object._components.rend(); ++it)
-        TearDown(**it);
+    // By index: a teardown callback may add a component to this very object.
+    for (std::size_t i = object._components.size(); i-- > 0;) TearDown(*object._components[i]);
     object._stage = ObjectStage::Dead;
     object._retired = true;
     if (Transform* p = object.transform().parent()) {
@@ -180,9 +180,15 @@ void Scene::EndBuild() {
 
 void Scene::OnComponentAdded(Component& c) {
     GameObject& go = c.gameObject();
-    TETHER_ASSERT(go._stage == ObjectStage::Building || go._stage == ObjectStage::Live,
-                  "a component added to an object that is being torn down: " + go.name());
     c._time = &_engine->time();
+    if (go._stage == ObjectStage::TearingDown || go._stage == ObjectStage::Dead) {
+        // A listener reached during a teardown may still add one (a tween on a prompt, say):
+        // it never wakes and goes with its object, listed nowhere that outlives it.
+        c._destroying = true;
+        c._stage = ComponentStage::TornDown;
+        c._retired = true;
+        return;
+    }
     c._sceneIndex = _components.size();
     _components.push_back(&c);
     for (std::size_t p = 0; p < _phaseLists.size(); ++p)

@@ -77,5 +77,23 @@ TEST_F(Misuse, IsReportedOnceAndTheSceneStaysUsable) {
     EXPECT_NE(scene().FindByName("Kept"), nullptr);
 }
 
+// A listener reached during a teardown may add a component to the dying object: it must not
+// wake, nor stay listed in the scene once its object's memory is gone.
+struct AddsOnDestroy : Component {
+    void OnDestroy() override { gameObject().AddComponent<Ticking>(); }
+    struct Ticking : Component {
+        void Awake() override { ADD_FAILURE() << "woke on an object being torn down"; }
+        void Update() override { ADD_FAILURE() << "updated after its object was torn down"; }
+    };
+};
+
+TEST_F(EngineFixture, AComponentAddedDuringTeardownGoesWithItsObject) {
+    GameObject& dying = Create("Dying");
+    dying.AddComponent<AddsOnDestroy>();
+    scene().Destroy(dying);
+    Step(3);
+    EXPECT_EQ(scene().FindByName("Dying"), nullptr);
+}
+
 }  // namespace
 }  // namespace tether::test
