@@ -136,7 +136,9 @@ TEST_F(UIScreensTest, AfterAWinTheCounterCountsUpToTheStoredTotalThenBuzzes) {
         const int shown = std::stoi(coinsText->text());
         EXPECT_GE(shown, last) << "counting down at frame " << f;
         EXPECT_LE(shown, 65);
-        if (shown < 65) EXPECT_TRUE(haptics.played().empty()) << "buzzed before the end";
+        if (shown < 65) {
+            EXPECT_TRUE(haptics.played().empty()) << "buzzed before the end";
+        }
         last = shown;
     }
     EXPECT_EQ(coinsText->text(), "65");
