@@ -20,13 +20,8 @@ void CameraShakeController::Awake() {
 }
 
 void CameraShakeController::Shake() {
-    ShakeScaled(1.0f);
-}
-
-void CameraShakeController::ShakeScaled(float scale) {
-    if (scale <= 0.0f) return;
     if (CameraShake* s = _shake.Get())
-        s->ShakeOnce(_magnitude * scale, _roughness, _fadeInTime, _fadeOutTime);
+        s->ShakeOnce(_magnitude, _roughness, _fadeInTime, _fadeOutTime);
 }
 
 }  // namespace tether::game
