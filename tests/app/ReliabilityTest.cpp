@@ -97,7 +97,8 @@ TEST_F(ReliabilityTest, WhatTheGameCannotRunWithIsRefusedByValidationAndAtStartA
         {"no main levels",
          [](ReliabilityTest& t) {
              t.Edit("scenes/game.yaml",
-                    "[levels/main_1.yaml, levels/main_2.yaml, levels/main_3.yaml]", "[]");
+                    "[levels/main_1.yaml, levels/main_2.yaml, levels/main_3.yaml, levels/main_4.yaml]",
+                    "[]");
          },
          "scenes/game.yaml:8:22: the GameManager's _listLevels is empty", true},
         {"game scene misnamed",
