@@ -128,7 +128,7 @@ TEST_F(ReliabilityTest, WhatTheGameCannotRunWithIsRefusedByValidationAndAtStartA
          "levels/main_1.yaml:", false},
         {"scale zero in a level",
          [](ReliabilityTest& t) {
-             t.Edit("levels/main_1.yaml", "scale: [9, 1.5, 0.5]", "scale: [9, 0, 0.5]");
+             t.Edit("levels/main_1.yaml", "scale: [11, 1.5, 0.6]", "scale: [11, 0, 0.6]");
          },
          "scale[1] is 0: a scale is from 0.001 to 10000", false},
     };
