@@ -1,5 +1,6 @@
-// The game flow on the shipped content, headless: one frame of the start screen, and one
-// level cycle (win, end-screen button, the next level created from its template).
+// The game flow on the shipped content, headless: one frame of the start screen, one frame of
+// the second tutorial in play, and one level cycle (win, end-screen button, the next level
+// created from its template).
 #include "app/Host.h"
 #include "engine/core/Log.h"
 #include "game/core/GameManager.h"
@@ -44,6 +45,22 @@ void BM_StartScreenFrame(benchmark::State& state) {
     for (auto _ : state) run.host.engine->Frame(1.0f / 60.0f);
 }
 BENCHMARK(BM_StartScreenFrame);
+
+// One frame of the second tutorial in play: the level chosen from the stored progress, the
+// start button pressed, and a second of play run before the timing.
+void BM_Tutorial2PlayFrame(benchmark::State& state) {
+    Log::SetConsoleLevel(LogLevel::Error);
+    GameRun run;
+    if (!run.ok) return state.SkipWithError("the game scene did not load");
+    game::GameManager* gm = game::GameManager::Instance();
+    gm->SetLevelNum(1);
+    gm->Init();
+    for (int i = 0; i < 120; ++i) run.host.engine->Frame(1.0f / 60.0f);
+    game::UIManager::Instance()->OnStartGameClick();
+    for (int i = 0; i < 60; ++i) run.host.engine->Frame(1.0f / 60.0f);
+    for (auto _ : state) run.host.engine->Frame(1.0f / 60.0f);
+}
+BENCHMARK(BM_Tutorial2PlayFrame);
 
 void BM_LevelCycle(benchmark::State& state) {
     Log::SetConsoleLevel(LogLevel::Error);

@@ -1,5 +1,6 @@
 #include "engine/core/Component.h"
 
+#include "engine/core/Assert.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflect.h"
@@ -10,10 +11,16 @@ namespace tether {
 Transform& Component::transform() const { return _gameObject->transform(); }
 Scene& Component::scene() const { return _gameObject->scene(); }
 Engine& Component::engine() const { return _gameObject->scene().engine(); }
-const Time& Component::time() const { return engine().time(); }
 Random& Component::random() const { return engine().random(); }
 
-void Component::SetEnabled(bool enabled) { scene().SetComponentEnabled(*this, enabled); }
+void Component::SetEnabled(bool enabled) {
+    if (!_gameObject) {
+        TETHER_ASSERT(false, "SetEnabled on a component that is on no object: " + TypeName());
+        _enabled = enabled;
+        return;
+    }
+    scene().SetComponentEnabled(*this, enabled);
+}
 
 bool Component::isActiveAndEnabled() const {
     return _enabled && _gameObject->activeInHierarchy();
@@ -25,6 +32,10 @@ std::string Component::TypeName() const {
 }
 
 RoutineHandle Component::StartRoutine(Routine routine) {
+    if (!_gameObject) {
+        TETHER_ASSERT(false, "a routine started by a component that is on no object: " + TypeName());
+        return {};
+    }
     return scene().StartRoutine(*this, std::move(routine));
 }
 void Component::StopRoutine(RoutineHandle handle) { scene().StopRoutine(*this, handle); }

@@ -4,6 +4,8 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
+#include "engine/core/Time.h"
+#include "engine/core/TypeId.h"
 
 #include <cstddef>
 #include <string>
@@ -15,7 +17,17 @@ class GameObject;
 class Random;
 class Scene;
 class Transform;
-struct Time;
+
+/// Where a component is in its life. Enabled and Running are "live" (OnEnable called, OnDisable
+/// not yet); Running and Paused have started.
+enum class ComponentStage : std::uint8_t {
+    New,       // not awoken
+    Awake,     // awoken, not enabled, not started
+    Enabled,   // enabled, its Start still to come
+    Running,   // started and enabled: it takes part in the frame phases
+    Paused,    // started, then disabled
+    TornDown,  // OnDestroy has run; the memory goes at the end of the flush
+};
 
 class Component : public Object {
 public:
@@ -26,7 +38,7 @@ public:
     Transform& transform() const;
     Scene& scene() const;
     Engine& engine() const;
-    const Time& time() const;
+    const Time& time() const { return *_time; }
     Random& random() const;
 
     /// The enabled flag; a disabled component gets no Update and no FixedUpdate.
@@ -36,6 +48,9 @@ public:
     bool isActiveAndEnabled() const;
     /// The registered type name, or the C++ name when the type is not registered.
     std::string TypeName() const;
+    /// The registry's identity this component carries (its type's, or that of its nearest
+    /// registered ancestor); null before it is added to an object.
+    const ComponentTypeId* typeId() const { return _typeId; }
 
     template <class T>
     T* GetComponent() const;
@@ -61,21 +76,28 @@ public:
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
-    bool HasStarted() const { return _started; }
-    bool HasAwoken() const { return _awoken; }
+    ComponentStage stage() const { return _stage; }
+    bool HasStarted() const {
+        return _stage == ComponentStage::Running || _stage == ComponentStage::Paused;
+    }
+    bool HasAwoken() const { return _stage != ComponentStage::New; }
+    /// Marked for destruction at the end of the frame (or already torn down).
     bool IsDestroying() const { return _destroying; }
 
 private:
     friend class GameObject;
     friend class Scene;
     GameObject* _gameObject = nullptr;
+    const Time* _time = nullptr;
+    const ComponentTypeId* _typeId = nullptr;
+    std::uint32_t _phaseIndex[3] = {};  // places in the scene's phase lists
+    std::uint8_t _phases = kAllPhases;
+    bool live() const {
+        return _stage == ComponentStage::Enabled || _stage == ComponentStage::Running;
+    }
     bool _enabled = true;
-    bool _awoken = false;
-    bool _live = false;  // OnEnable called, OnDisable not yet
-    bool _started = false;
-    bool _startQueued = false;
+    ComponentStage _stage = ComponentStage::New;
     bool _destroying = false;
-    bool _tornDown = false;  // OnDestroy has run; the memory goes at the end of the flush
     std::size_t _sceneIndex = 0;  // place in the scene's creation-ordered list
 };
 

@@ -27,9 +27,13 @@ std::string GameObject::Path() const {
     return path;
 }
 
-Component& GameObject::AddComponent(std::unique_ptr<Component> component) {
+Component& GameObject::AddComponent(std::unique_ptr<Component> component,
+                                    std::uint8_t phases) {
     Component& c = *component;
     c._gameObject = this;
+    c._typeId = detail::TypeIdOfInstance(c);
+    // The registration knows the phases of its own type; a type it lacks says them here.
+    c._phases = c._typeId && std::type_index(typeid(c)) == c._typeId->type() ? c._typeId->phases() : phases;
     _components.push_back(std::move(component));
     _scene->OnComponentAdded(c);
     return c;

@@ -40,6 +40,11 @@ Object::~Object() {
     FreeSlots().push_back(_slot);
 }
 
+std::uint64_t detail::NextSubscriptionId() {
+    static std::uint64_t next = 0;
+    return ++next;
+}
+
 Object* detail::ResolveHandle(std::uint32_t slot, std::uint32_t generation) {
     auto& slots = Slots();
     if (slot >= slots.size()) return nullptr;

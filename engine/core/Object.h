@@ -18,14 +18,19 @@ public:
 
     std::uint32_t HandleSlot() const { return _slot; }
     std::uint32_t HandleGeneration() const { return _generation; }
+    /// Torn down by the scene (OnDestroy has run); its memory may not be freed yet.
+    bool Retired() const { return _retired; }
 
 private:
+    friend class Scene;
     std::uint32_t _slot;
     std::uint32_t _generation;
+    bool _retired = false;
 };
 
 namespace detail {
 Object* ResolveHandle(std::uint32_t slot, std::uint32_t generation);
+std::uint64_t NextSubscriptionId();
 }
 
 /// T may be incomplete where a Ref<T> is declared; it must derive from Object where used.

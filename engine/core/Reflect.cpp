@@ -1,7 +1,11 @@
 #include "engine/core/Reflect.h"
 
+#include "engine/core/Assert.h"
+
 #include "engine/math/AnimationCurve.h"
 #include "engine/math/Color.h"
+
+#include <algorithm>
 
 namespace tether {
 namespace {
@@ -60,6 +64,71 @@ std::vector<std::string> TypeRegistry::Names() const {
     std::vector<std::string> out;
     for (auto& [name, t] : _byName) out.push_back(name);
     return out;
+}
+
+bool TypeRegistry::KeepLiveList(std::type_index type) {
+    TETHER_ASSERT(static_cast<int>(_liveTypes.size()) < kMaxLiveLists, "too many live lists");
+    _liveTypes.push_back(type);
+    _dirty = true;
+    return true;
+}
+
+void TypeRegistry::Resolve() {
+    if (!_dirty) return;
+    _dirty = false;
+    _nearest.clear();
+    for (auto& [name, type] : _byName) {
+        ComponentTypeId& id = type->id;
+        id._chain.clear();
+        id._liveSlot = -1;
+        // Up the registered bases, then turned around so that Component comes first.
+        const ComponentType* t = type.get();
+        while (t && id._chain.size() < 64) {
+            id._chain.push_back(&t->id);
+            t = t->base();
+        }
+        std::reverse(id._chain.begin(), id._chain.end());
+        const ComponentType* root = Find(typeid(Component));
+        id._complete = root && id._chain.front() == &root->id;
+        id._depth = static_cast<std::uint32_t>(id._chain.size() - 1);
+    }
+    for (std::size_t i = 0; i < _liveTypes.size(); ++i)
+        if (auto it = _byType.find(_liveTypes[i]); it != _byType.end())
+            it->second->id._liveSlot = static_cast<int>(i);
+}
+
+const ComponentTypeId* TypeRegistry::IdOfInstance(const Component& c) {
+    Resolve();
+    const std::type_index dynamic = typeid(c);
+    if (auto it = _byType.find(dynamic); it != _byType.end() && it->second->id.complete())
+        return &it->second->id;
+    // A type the registry lacks (a test's own component, say) carries the identity of its
+    // nearest registered ancestor, found once with the C++ casts.
+    if (auto it = _nearest.find(dynamic); it != _nearest.end()) return it->second;
+    const ComponentTypeId* best = nullptr;
+    for (auto& [name, type] : _byName)
+        if (type->id.complete() && (!best || type->id._depth > best->_depth) &&
+            type->isInstanceDynamic(c))
+            best = &type->id;
+    _nearest[dynamic] = best;
+    return best;
+}
+
+const ComponentTypeId* detail::FindTypeId(std::type_index type) {
+    TypeRegistry& r = TypeRegistry::Instance();
+    r.Resolve();
+    const ComponentType* t = r.Find(type);
+    return t && t->id.complete() ? &t->id : nullptr;
+}
+
+const ComponentTypeId* detail::TypeIdOfInstance(const Component& c) {
+    return TypeRegistry::Instance().IdOfInstance(c);
+}
+
+bool ComponentType::isInstance(const Component& c) const {
+    const ComponentTypeId* of = c.typeId();
+    if (id.complete() && of) return of->IsA(id);
+    return isInstanceDynamic(c);
 }
 
 const ComponentType* ComponentType::base() const {

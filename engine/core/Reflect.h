@@ -13,6 +13,7 @@
 #include "engine/core/IRef.h"
 #include "engine/core/Object.h"
 #include "engine/core/Project.h"
+#include "engine/core/TypeId.h"
 
 #include <any>
 #include <cstdint>
@@ -85,7 +86,12 @@ struct ComponentType {
     std::type_index baseType = typeid(void);
     std::function<std::unique_ptr<Component>()> create;  // empty for abstract types
     std::function<void*(Component&)> self;               // the component as its own type
-    std::function<bool(const Component&)> isInstance;
+    /// The component is of this type or derives from it.
+    bool isInstance(const Component& c) const;
+    /// The same, asked of the C++ type itself (for components of types the registry lacks).
+    std::function<bool(const Component&)> isInstanceDynamic;
+    /// Identity for lookups: base chain, frame phases, live list.
+    ComponentTypeId id;
     std::vector<FieldInfo> fields;
     std::vector<OpInfo> ops;
 
@@ -107,6 +113,12 @@ public:
 
     template <class T, class Base>
     bool RegisterComponent(std::string name);
+    /// Every scene keeps a list of the live components of this type (TETHER_LIVE_LIST).
+    bool KeepLiveList(std::type_index type);
+    /// Links every type to its registered bases; lookups call it after registrations.
+    void Resolve();
+    /// The identity a component carries (see detail::TypeIdOfInstance).
+    const ComponentTypeId* IdOfInstance(const Component& c);
 
     const ComponentType* Find(std::string_view name) const;
     const ComponentType* Find(std::type_index type) const;
@@ -119,6 +131,9 @@ public:
 private:
     std::map<std::string, std::unique_ptr<ComponentType>, std::less<>> _byName;
     std::map<std::type_index, ComponentType*> _byType;
+    std::map<std::type_index, const ComponentTypeId*> _nearest;  // types not registered
+    std::vector<std::type_index> _liveTypes;
+    bool _dirty = true;
 };
 
 // Describing value types
@@ -284,9 +299,9 @@ private:
         op.name = std::move(name);
         op.params = {&Describe<std::decay_t<P>>()...};
         op.invoke = [call](Component& c, const std::any* args) {
-            T* self = dynamic_cast<T*>(&c);
-            if (!self) return;
-            Invoke<P...>(call, *self, args, std::index_sequence_for<P...>{});
+            const ComponentType* type = TypeRegistry::Instance().Find(typeid(T));
+            if (!type || !type->isInstance(c)) return;
+            Invoke<P...>(call, static_cast<T&>(c), args, std::index_sequence_for<P...>{});
         };
         _ops->push_back(std::move(op));
     }
@@ -309,17 +324,24 @@ bool TypeRegistry::RegisterComponent(std::string name) {
         std::is_same_v<T, Base> ? std::type_index(typeid(void)) : std::type_index(typeid(Base));
     if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>)
         type->create = [] { return std::unique_ptr<Component>(new T()); };
-    type->self = [](Component& c) -> void* { return dynamic_cast<T*>(&c); };
+    type->self = [t = type.get()](Component& c) -> void* {
+        return t->isInstance(c) ? static_cast<T*>(&c) : nullptr;
+    };
     if constexpr (std::is_same_v<T, Component>)
-        type->isInstance = [](const Component&) { return true; };
+        type->isInstanceDynamic = [](const Component&) { return true; };
     else
-        type->isInstance = [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
+        type->isInstanceDynamic = [](const Component& c) {
+            return dynamic_cast<const T*>(&c) != nullptr;
+        };
+    type->id._phases = PhasesOf<T>();
+    type->id._type = typeid(T);
     if constexpr (requires(TypeBuilder<T> & b) { T::TetherBind(b); }) {
         TypeBuilder<T> builder(type->fields, &type->ops);
         T::TetherBind(builder);
     }
     _byType[typeid(T)] = type.get();
     _byName[name] = std::move(type);
+    _dirty = true;
     return true;
 }
 
@@ -330,6 +352,14 @@ bool TypeRegistry::RegisterComponent(std::string name) {
     namespace {                                                                    \
     [[maybe_unused]] const bool kRegistered_##Class =                              \
         ::tether::TypeRegistry::Instance().RegisterComponent<Class, Base>(#Class); \
+    }
+
+/// Keeps, in every scene, the list of the type's components that are enabled on active
+/// objects, in the order they were enabled (for what the engine looks up every frame).
+#define TETHER_LIVE_LIST(Class)                                                  \
+    namespace {                                                                  \
+    [[maybe_unused]] const bool kLiveList_##Class =                              \
+        ::tether::TypeRegistry::Instance().KeepLiveList(typeid(Class));          \
     }
 
 /// Opens a type's binding block (see Binding.h); the body lists TETHER_FIELD / TETHER_OP lines.

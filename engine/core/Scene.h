@@ -1,10 +1,13 @@
-// The scene: owns every object, keeps components in creation order, runs the lifecycle,
-// defers destruction to the end of the frame and schedules routines.
+// The scene: owns every object, keeps components in creation order, runs the lifecycle and
+// the frame phases, defers destruction to the end of the frame, and holds the routines.
 #pragma once
 
+#include "engine/core/Assert.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Routine.h"
+#include "engine/core/RoutineScheduler.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string_view>
@@ -72,6 +75,19 @@ public:
         }
         return out;
     }
+    /// The components of T that are enabled on active objects, in the order they were
+    /// enabled, leaving out those marked for destruction. T keeps a live list
+    /// (TETHER_LIVE_LIST beside its registration).
+    template <class T>
+    std::vector<T*> LiveComponents() const {
+        std::vector<T*> out;
+        const ComponentTypeId* id = TypeIdOf<T>();
+        TETHER_ASSERT(id && id->liveSlot() >= 0, "no live list is kept for this type");
+        if (!id || id->liveSlot() < 0) return out;
+        for (Component* c : _liveLists[id->liveSlot()])
+            if (!c->IsDestroying()) out.push_back(static_cast<T*>(c));
+        return out;
+    }
     std::size_t ObjectCount() const { return _objects.size(); }
 
     /// A hash of the scene's state (names, activation, layers, poses) for replay checks.
@@ -99,7 +115,9 @@ public:
 
 private:
     template <class F>
-    void ForEachLive(F&& f);
+    void RunPhase(int phase, F&& f);
+    void AddToLiveLists(Component& c);
+    void RemoveFromLiveLists(Component& c);
     /// Walks the live objects in hierarchy order; the first one `visit` accepts, or null.
     template <class Visit>
     GameObject* FirstInHierarchy(bool includeInactive, Visit&& visit) const;
@@ -112,24 +130,19 @@ private:
     void EndBuild();
     void ActivateSubtree(GameObject& object, bool parentActive);
 
-    struct RoutineEntry {
-        std::uint64_t id;
-        const Component* owner;
-        Routine::Handle handle;
-    };
-    static bool Step(Routine::Handle handle);
-    static void Stop(RoutineEntry& entry);
-
     Engine* _engine;
     std::vector<std::unique_ptr<GameObject>> _objects;
     std::vector<GameObject*> _roots;
     std::vector<Component*> _components;  // creation order; null once destroyed
+    // Per phase (fixed update, update, late update), the components whose type overrides
+    // it, in creation order; null once destroyed.
+    std::array<std::vector<Component*>, 3> _phaseLists;
+    std::array<std::vector<Component*>, kMaxLiveLists> _liveLists;
     std::vector<Ref<Component>> _startQueue;
     std::vector<Ref<GameObject>> _pendingObjects;
     std::vector<Ref<Component>> _pendingComponents;
     std::vector<GameObject*> _unborn;
-    std::vector<RoutineEntry> _routines;
-    std::uint64_t _nextRoutineId = 1;
+    RoutineScheduler _routines;
     int _buildDepth = 0;
     bool _needsCompaction = false;
 };

@@ -21,8 +21,9 @@ NavMesh& NavMesh::Install(Engine& engine) {
     PhysicsWorld& physics = PhysicsWorld::Install(engine);
     NavMesh& nav = engine.AddSystem(std::make_unique<NavMesh>(engine));
     NavWorld* world = nav._world.get();
-    physics.OnColliderChanged.Subscribe(
-        &nav, [world](const Collider& c) { world->OnColliderChanged(c); });
+    // A system, not a scene object: the subscription has no owner and ends with the physics
+    // world, which goes before the navigation mesh.
+    physics.OnColliderChanged.Subscribe([world](const Collider& c) { world->OnColliderChanged(c); });
     return nav;
 }
 

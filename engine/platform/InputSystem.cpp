@@ -60,8 +60,7 @@ void InputSystem::Input(Engine& engine) {
     for (const auto& e : queue) Dispatch(engine, e);
 
     Vec2 external = ExternalDirection();
-    for (Joystick* j : engine.scene().FindObjectsOfType<Joystick>())
-        if (j->enabled()) j->SetExternalDirection(external);
+    for (Joystick* j : engine.scene().LiveComponents<Joystick>()) j->SetExternalDirection(external);
 }
 
 void InputSystem::Dispatch(Engine& engine, const PointerInputEvent& e) {

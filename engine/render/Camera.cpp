@@ -23,31 +23,16 @@ TETHER_COMPONENT(Camera, Component) {
     TETHER_FIELD(_backgroundColor);
 }
 
-namespace {
-// Cameras that are enabled on active objects. The main camera is asked for by the renderer,
-// the screen layer and game code every frame; looking among these few instead of walking the
-// whole scene keeps that cheap in a large level.
-std::vector<Ref<Camera>>& LiveCameras() {
-    static std::vector<Ref<Camera>> cameras;
-    return cameras;
-}
-}  // namespace
-
-void Camera::OnEnable() {
-    LiveCameras().push_back(this);
-}
-
-void Camera::OnDisable() {
-    std::erase_if(LiveCameras(), [this](const Ref<Camera>& c) { return !c || c.Get() == this; });
-}
+// The main camera is asked for by the renderer, the screen layer and game code every frame;
+// looking among the few live cameras instead of walking the whole scene keeps that cheap in a
+// large level.
+TETHER_LIVE_LIST(Camera)
 
 Camera* Camera::Main(const Scene& scene) {
     Camera* found = nullptr;
     int candidates = 0;
-    for (const Ref<Camera>& ref : LiveCameras()) {
-        Camera* cam = ref.Get();
-        if (cam && &cam->scene() == &scene && cam->gameObject().CompareTag("MainCamera") &&
-            !cam->gameObject().IsDestroying()) {
+    for (Camera* cam : scene.LiveComponents<Camera>()) {
+        if (cam->gameObject().CompareTag("MainCamera")) {
             found = cam;
             ++candidates;
         }

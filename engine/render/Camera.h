@@ -56,10 +56,6 @@ public:
 
     TETHER_BINDING(Camera);
 
-protected:
-    void OnEnable() override;
-    void OnDisable() override;
-
 private:
     float _fieldOfView = 50.0f;
     float _nearClipPlane = 0.3f;

@@ -11,6 +11,9 @@
 
 namespace tether {
 
+// The screen is drawn and hit-tested from the live canvases each frame.
+TETHER_LIVE_LIST(Canvas)
+
 TETHER_COMPONENT(Canvas, Component) {
     TETHER_FIELD(_mode);
     TETHER_FIELD(_sortOrder);

@@ -8,6 +8,9 @@
 
 namespace tether {
 
+// The input system hands every live stick the keys' and gamepad's direction each frame.
+TETHER_LIVE_LIST(Joystick)
+
 TETHER_COMPONENT(Joystick, Component) {
     TETHER_FIELD(_handleRange);
     TETHER_FIELD(_deadZone);

@@ -11,15 +11,42 @@
 
 namespace tether {
 
+namespace {
+// Sibling indices from the scene's roots down to the object: comparing two of these orders
+// objects as a depth-first walk of the hierarchy would meet them.
+std::vector<std::size_t> HierarchyPlace(const Scene& scene, const GameObject& object) {
+    std::vector<std::size_t> place;
+    const Transform* t = &object.transform();
+    while (const Transform* p = t->parent()) {
+        const auto& kids = p->children();
+        place.push_back(static_cast<std::size_t>(std::find(kids.begin(), kids.end(), t) - kids.begin()));
+        t = p;
+    }
+    const auto& roots = scene.roots();
+    place.push_back(static_cast<std::size_t>(
+        std::find(roots.begin(), roots.end(), &t->gameObject()) - roots.begin()));
+    std::reverse(place.begin(), place.end());
+    return place;
+}
+}  // namespace
+
 std::vector<Graphic*> GraphicsInDrawOrder(const Scene& scene) {
-    std::vector<Canvas*> roots;
-    for (Canvas* c : scene.FindObjectsOfType<Canvas>())
-        if (c->enabled() && Canvas::Of(c->gameObject()) == c) roots.push_back(c);
-    std::stable_sort(roots.begin(), roots.end(),
-                     [](Canvas* a, Canvas* b) { return a->sortOrder() < b->sortOrder(); });
+    // Root canvases by sort order; equal orders keep the hierarchy's order.
+    struct Root {
+        Canvas* canvas;
+        std::vector<std::size_t> place;
+    };
+    std::vector<Root> roots;
+    for (Canvas* c : scene.LiveComponents<Canvas>())
+        if (Canvas::Of(c->gameObject()) == c) roots.push_back({c, HierarchyPlace(scene, c->gameObject())});
+    std::sort(roots.begin(), roots.end(), [](const Root& a, const Root& b) {
+        if (a.canvas->sortOrder() != b.canvas->sortOrder())
+            return a.canvas->sortOrder() < b.canvas->sortOrder();
+        return a.place < b.place;
+    });
     std::vector<Graphic*> out;
-    for (Canvas* c : roots)
-        for (Graphic* g : c->gameObject().GetComponentsInChildren<Graphic>())
+    for (const Root& r : roots)
+        for (Graphic* g : r.canvas->gameObject().GetComponentsInChildren<Graphic>())
             if (g->enabled() && g->rectTransform()) out.push_back(g);
     return out;
 }

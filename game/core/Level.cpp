@@ -25,19 +25,14 @@ void Level::OnActionPhase() {
     Player* player = Player::Instance();
     HealthComponent* health = player ? player->GetComponent<HealthComponent>() : nullptr;
     if (!health || _playerHealth.Get() == health) return;
-    if (HealthComponent* previous = _playerHealth.Get()) previous->OnDie.RemoveListener(this);
+    // A new player's health replaces the old one's watch, which may still live.
+    if (HealthComponent* previous = _playerHealth.Get()) previous->OnDie.RemoveListener(_deathWatch);
     _playerHealth = Ref<HealthComponent>(health);
-    health->OnDie.AddListener(
-        this, [this] { FinishLevel(false); }, Ref<Object>(this));
+    _deathWatch = health->OnDie.AddListener(this, [this] { FinishLevel(false); });
 }
 
 void Level::FinishLevel(bool success) {
     if (GameManager* gm = GameManager::Instance()) gm->OnLevelFinished(success);
-}
-
-void Level::OnDestroy() {
-    if (GameManager* gm = GameManager::Instance()) gm->OnStartActionPhase.Unsubscribe(this);
-    if (HealthComponent* health = _playerHealth.Get()) health->OnDie.RemoveListener(this);
 }
 
 }  // namespace tether::game

@@ -22,12 +22,12 @@ public:
 
 protected:
     void Start() override;
-    void OnDestroy() override;
 
 private:
     void OnActionPhase();
 
     Ref<HealthComponent> _playerHealth;
+    Subscription _deathWatch;
 };
 
 }  // namespace tether::game

@@ -23,12 +23,7 @@ void OnEnterActionPhase::Enter() {
     if (_fired) return;
     _fired = true;
     _onEnter.Invoke();
-    if (GameManager* gm = GameManager::Instance()) gm->OnStartActionPhase.Unsubscribe(this);
-    scene().Destroy(*this);
-}
-
-void OnEnterActionPhase::OnDestroy() {
-    if (GameManager* gm = GameManager::Instance()) gm->OnStartActionPhase.Unsubscribe(this);
+    scene().Destroy(*this);  // and with it the subscription
 }
 
 }  // namespace tether::game

@@ -18,10 +18,6 @@ void LevelDisplay::Start() {
     Redraw();
 }
 
-void LevelDisplay::OnDestroy() {
-    if (GameManager* gm = GameManager::Instance()) gm->LevelChanged.Unsubscribe(this);
-}
-
 void LevelDisplay::Redraw() {
     GameManager* gm = GameManager::Instance();
     const int s = static_cast<int>(_levelSteps.size());

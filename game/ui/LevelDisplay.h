@@ -21,7 +21,6 @@ public:
 
 protected:
     void Start() override;
-    void OnDestroy() override;
 };
 
 }  // namespace tether::game

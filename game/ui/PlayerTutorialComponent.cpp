@@ -38,10 +38,8 @@ void PlayerTutorialComponent::Awake() {
 
 void PlayerTutorialComponent::Start() {
     _timeMoving = 0.0f;
-    if (GameManager* gm = GameManager::Instance()) {
-        _gameManager = Ref<GameManager>(gm);
+    if (GameManager* gm = GameManager::Instance())
         gm->OnStartActionPhase.Subscribe(this, [this] { OnActionPhase(); });
-    }
 }
 
 void PlayerTutorialComponent::OnActionPhase() {
@@ -81,11 +79,6 @@ void PlayerTutorialComponent::OnStickUp() {
     if (!_isPullTutorial) return;
     _isPullTutorial = false;
     _onPullTutorialComplete.Invoke();
-}
-
-void PlayerTutorialComponent::OnDestroy() {
-    if (GameManager* gm = _gameManager.Get()) gm->OnStartActionPhase.Unsubscribe(this);
-    if (MoveComponent* move = _moveComponent.Get()) move->OnStickUp.Unsubscribe(this);
 }
 
 void PlayerTutorialComponent::HideMoveTutorialTip() {

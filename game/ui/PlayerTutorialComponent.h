@@ -54,14 +54,12 @@ protected:
     void Awake() override;
     void Start() override;
     void Update() override;
-    void OnDestroy() override;
 
 private:
     void OnActionPhase();
     void OnStickUp();
 
     Ref<MoveComponent> _moveComponent;
-    Ref<GameManager> _gameManager;  // where the action-phase handler was subscribed
     bool _isMoveTutorial = false;
     bool _isPullTutorial = false;
     bool _isReachFinishTutorial = false;

@@ -33,10 +33,6 @@ void BounceAnimationComponent::Start() {
         holder->SubscribeInitialized(this, [this] { _isActive = _activeByDefault; });
 }
 
-void BounceAnimationComponent::OnDestroy() {
-    if (IOriginalPositionHolder* holder = _originalPositionHolder.Get()) holder->Unsubscribe(this);
-}
-
 void BounceAnimationComponent::SetActive(bool value) {
     _isActive = value;
     _timePassed = 0.0f;

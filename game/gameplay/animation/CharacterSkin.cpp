@@ -44,10 +44,6 @@ void CharacterSkin::Start() {
     WearSelected();
 }
 
-void CharacterSkin::OnDestroy() {
-    if (SkinCatalog* catalog = _catalog.Get()) catalog->OnSkinChanged.Unsubscribe(this);
-}
-
 void CharacterSkin::WearSelected() {
     const SkinCatalog* catalog = _catalog.Get();
     if (const SkinInfo* skin = catalog ? catalog->SelectedSkin() : nullptr) Wear(*skin);

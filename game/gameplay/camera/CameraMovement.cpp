@@ -50,17 +50,10 @@ void CameraMovement::Start() {
         holder->SubscribeInitialized(this, [this] { OnHolderInitialized(); });
 }
 
-void CameraMovement::OnDestroy() {
-    if (GameManager* gm = _gameManager.Get()) gm->OnStartActionPhase.Unsubscribe(this);
-    if (IOriginalPositionHolder* holder = Holder()) holder->Unsubscribe(this);
-}
-
 void CameraMovement::OnHolderInitialized() {
     if (Player* player = Player::Instance()) _target = &player->gameObject();
-    if (GameManager* gm = GameManager::Instance()) {
-        _gameManager = gm;
+    if (GameManager* gm = GameManager::Instance())
         gm->OnStartActionPhase.Subscribe(this, [this] { OnStartActionPhase(); });
-    }
     _isActive = true;
     if (const GameObject* menu = _MMPhase.Get()) {
         Holder()->ChangeOriginalPosition(menu->transform().position());

@@ -57,7 +57,6 @@ protected:
     void Start() override;
     void FixedUpdate() override;
     void LateUpdate() override;
-    void OnDestroy() override;
 
 private:
     void OnHolderInitialized();
@@ -68,7 +67,6 @@ private:
     IOriginalPositionHolder* Holder() const;
     Ref<Component> _originalPositionHolder;
     Ref<GameObject> _target;
-    Ref<GameManager> _gameManager;
     Vec3 _dirToTarget{0.0f};
     float _initialDistance = 0.0f;
     float _destinationDistance = 0.0f;

@@ -3,6 +3,7 @@
 // the transform so that they do not fight over the object's position.
 #pragma once
 
+#include "engine/core/Object.h"
 #include "engine/math/MathUtil.h"
 
 #include <functional>
@@ -21,14 +22,12 @@ public:
     virtual Vec3 OriginalPosition() const = 0;
     /// Stores `value`, moves the object there and notifies change handlers.
     virtual void ChangeOriginalPosition(Vec3 value) = 0;
-    /// Adds a change handler owned by `owner`.
-    virtual void SubscribeOriginalPositionChanged(const void* owner, ChangedHandler handler) = 0;
+    /// Adds a change handler that lives as long as `owner`.
+    virtual void SubscribeOriginalPositionChanged(const Object* owner, ChangedHandler handler) = 0;
     /// True once the holder has taken its object's starting position.
     virtual bool IsInitialized() const = 0;
-    /// Adds a handler run once, when the holder initialises.
-    virtual void SubscribeInitialized(const void* owner, InitializedHandler handler) = 0;
-    /// Removes the handlers of `owner` (change handlers, and a pending initialised one).
-    virtual void Unsubscribe(const void* owner) = 0;
+    /// Adds a handler run when the holder initialises, unless `owner` is gone by then.
+    virtual void SubscribeInitialized(const Object* owner, InitializedHandler handler) = 0;
 };
 
 }  // namespace tether::game

@@ -24,19 +24,13 @@ void OriginalPositionHolder::ChangeOriginalPosition(Vec3 value) {
     OnOriginalPositionChanged.Raise(*this, Args{});
 }
 
-void OriginalPositionHolder::SubscribeOriginalPositionChanged(const void* owner,
+void OriginalPositionHolder::SubscribeOriginalPositionChanged(const Object* owner,
                                                               ChangedHandler handler) {
     OnOriginalPositionChanged.Subscribe(owner, std::move(handler));
 }
 
-void OriginalPositionHolder::SubscribeInitialized(const void* owner, InitializedHandler handler) {
+void OriginalPositionHolder::SubscribeInitialized(const Object* owner, InitializedHandler handler) {
     OnInitialized.Subscribe(owner, std::move(handler));
-}
-
-void OriginalPositionHolder::Unsubscribe(const void* owner) {
-    OnOriginalPositionChanged.Unsubscribe(owner);
-    // A user that goes away before the holder initialises must not be called afterwards.
-    OnInitialized.Unsubscribe(owner);
 }
 
 }  // namespace tether::game

@@ -12,10 +12,9 @@ class OriginalPositionHolder : public Component, public IOriginalPositionHolder 
 public:
     Vec3 OriginalPosition() const override { return _originalPosition; }
     void ChangeOriginalPosition(Vec3 value) override;
-    void SubscribeOriginalPositionChanged(const void* owner, ChangedHandler handler) override;
+    void SubscribeOriginalPositionChanged(const Object* owner, ChangedHandler handler) override;
     bool IsInitialized() const override { return _isInitialized; }
-    void SubscribeInitialized(const void* owner, InitializedHandler handler) override;
-    void Unsubscribe(const void* owner) override;
+    void SubscribeInitialized(const Object* owner, InitializedHandler handler) override;
 
     TETHER_BINDING(OriginalPositionHolder);
 

@@ -31,11 +31,6 @@ void HealthComponent::Start() {
     _isAlive = _currentHealth > 0;
 }
 
-void HealthComponent::OnDestroy() {
-    _invincible.OnBecomeInvincible.Unsubscribe(this);
-    _invincible.OnBecomeVulnerable.Unsubscribe(this);
-}
-
 void HealthComponent::ApplyDamage(int damage) {
     if (!_isAlive || _isImmortal || _invincible.IsLocked()) return;
     _currentHealth -= damage;

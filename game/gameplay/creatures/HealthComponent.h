@@ -36,7 +36,6 @@ public:
 
 protected:
     void Start() override;
-    void OnDestroy() override;
 
 private:
     int _currentHealth = 0;

@@ -13,8 +13,7 @@ TETHER_COMPONENT(InvincibleAfterHit, Component) {
 void InvincibleAfterHit::Awake() {
     _health = GetComponent<HealthComponent>();
     if (_health)
-        _health->OnDamage.AddListener(
-            this, [this] { OnDamage(); }, Ref<Object>(this));
+        _health->OnDamage.AddListener(this, [this] { OnDamage(); });
 }
 
 void InvincibleAfterHit::OnDamage() {

@@ -24,12 +24,6 @@ void DestructiblesContainer::Start() {
     }
 }
 
-void DestructiblesContainer::OnDestroy() {
-    for (auto& marker : _destructibles)
-        if (DestructibleWallMarker* m = marker.Get()) m->OnDestroyed.Unsubscribe(this);
-    _destructibles.clear();
-}
-
 void DestructiblesContainer::OnWallDestroyed(DestructibleWallMarker* sender) {
     const auto before = _destructibles.size();
     std::erase_if(_destructibles,

@@ -22,7 +22,6 @@ public:
 
 protected:
     void Start() override;
-    void OnDestroy() override;
 
 private:
     void OnWallDestroyed(DestructibleWallMarker* sender);

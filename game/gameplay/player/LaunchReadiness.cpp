@@ -38,10 +38,6 @@ void LaunchReadiness::Start() {
     if (SpriteRenderer* s = _sprite.Get()) s->SetColor(_isReady ? _readyColor : _notReadyColor);
 }
 
-void LaunchReadiness::OnDestroy() {
-    if (MoveComponent* move = _move.Get()) move->OnStickUp.Unsubscribe(this);
-}
-
 bool LaunchReadiness::ComputeReady() const {
     const BallFlyManager* fly = _flyManager.Get();
     const PlayerDashManager* dash = _dashManager.Get();

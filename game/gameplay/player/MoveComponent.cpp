@@ -25,16 +25,9 @@ void MoveComponent::Awake() {
 }
 
 void MoveComponent::Start() {
-    if (GameManager* gm = GameManager::Instance()) {
-        _gameManager = gm;
+    if (GameManager* gm = GameManager::Instance())
         gm->OnStartActionPhase.Subscribe(this, [this] { _isGameStarted = true; });
-    }
     StartRoutine(Co_DetectControls());
-}
-
-void MoveComponent::OnDestroy() {
-    if (GameManager* gm = _gameManager.Get()) gm->OnStartActionPhase.Unsubscribe(this);
-    if (Joystick* j = _joystick.Get()) j->OnRelease.Unsubscribe(this);
 }
 
 Routine MoveComponent::Co_DetectControls() {

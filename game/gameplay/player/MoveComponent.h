@@ -45,7 +45,6 @@ protected:
     void Start() override;
     void FixedUpdate() override;
     void Update() override;
-    void OnDestroy() override;
 
 private:
     Vec2 MoveDir() const;
@@ -56,7 +55,6 @@ private:
     Ref<Joystick> _joystick;  // the stick the release handler is subscribed to
     Ref<Rigidbody> _rb;
     Ref<Animator> _animator;
-    Ref<GameManager> _gameManager;
     float _previousMagnitude = 0.0f;
     bool _isMovementEnabled = false;
     bool _isGameStarted = false;

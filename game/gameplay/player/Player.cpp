@@ -20,13 +20,10 @@ void Player::Awake() {
 
 void Player::Start() {
     if (HealthComponent* h = _health.Get())
-        h->OnDie.AddListener(
-            this, [this] { OnDie(); }, this);
+        h->OnDie.AddListener(this, [this] { OnDie(); });
     _initialPosition = transform().position();
-    if (GameManager* gm = GameManager::Instance()) {
-        _gameManager = gm;
+    if (GameManager* gm = GameManager::Instance())
         gm->OnStartActionPhase.Subscribe(this, [this] { _isGameStarted = true; });
-    }
 }
 
 void Player::Update() {
@@ -36,11 +33,6 @@ void Player::Update() {
 
 void Player::OnDie() {
     if (Animator* a = _animator.Get()) a->SetBool(IsDead, true);
-}
-
-void Player::OnDestroy() {
-    if (HealthComponent* h = _health.Get()) h->OnDie.RemoveListener(this);
-    if (GameManager* gm = _gameManager.Get()) gm->OnStartActionPhase.Unsubscribe(this);
 }
 
 }  // namespace tether::game

@@ -28,12 +28,10 @@ protected:
     void Awake() override;
     void Start() override;
     void Update() override;
-    void OnDestroy() override;
 
 private:
     Ref<Animator> _animator;
     Ref<HealthComponent> _health;
-    Ref<GameManager> _gameManager;
     Vec3 _initialPosition{0.0f};
     bool _isGameStarted = false;
 };

@@ -43,14 +43,6 @@ void PlayerDashManager::Start() {
     }
 }
 
-void PlayerDashManager::OnDestroy() {
-    // The move component may outlive this one (a dash manager removed on its own).
-    if (MoveComponent* move = _moveComponent.Get()) {
-        move->OnStickUp.Unsubscribe(this);
-        move->OnStickDown.Unsubscribe(this);
-    }
-}
-
 double PlayerDashManager::Now() const {
     return time().time;
 }

@@ -12,10 +12,8 @@ TETHER_COMPONENT(RelativeMovementComponent, Component) {
 }
 
 void RelativeMovementComponent::Start() {
-    if (GameManager* gm = GameManager::Instance()) {
-        _gameManager = Ref<GameManager>(gm);
+    if (GameManager* gm = GameManager::Instance())
         gm->OnStartActionPhase.Subscribe(this, [this] { _isActive = true; });
-    }
     if (const Transform* target = _target.Get()) {
         _initialDistance = glm::length(transform().position() - target->position());
         _initialDirection = TransformExtensions::DirectionTo(*target, transform());
@@ -29,10 +27,6 @@ void RelativeMovementComponent::Update() {
     if (!_isActive || !target || !move || !move->IsMoving()) return;
     transform().SetPosition(target->position() + _initialDirection * _initialDistance);
     transform().SetRotation(_initialRotation);
-}
-
-void RelativeMovementComponent::OnDestroy() {
-    if (GameManager* gm = _gameManager.Get()) gm->OnStartActionPhase.Unsubscribe(this);
 }
 
 }  // namespace tether::game

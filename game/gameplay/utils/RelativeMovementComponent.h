@@ -19,10 +19,8 @@ public:
 protected:
     void Start() override;
     void Update() override;
-    void OnDestroy() override;
 
 private:
-    Ref<GameManager> _gameManager;
     float _initialDistance = 0.0f;
     Vec3 _initialDirection{0.0f};
     Quat _initialRotation{1.0f, 0.0f, 0.0f, 0.0f};

@@ -1,5 +1,5 @@
-// Code events raise a snapshot of their subscribers; wired events skip listeners whose target
-// is gone and hand level-data listeners the event's own arguments.
+// Code events raise a snapshot of their subscribers; both kinds skip entries whose owner or
+// target is gone and hand level-data listeners the event's own arguments.
 #include "tests/support/Fixture.h"
 
 #include "engine/core/Event.h"
@@ -15,35 +15,62 @@ namespace {
 TEST(EventTest, RaiseCallsTheSubscribersPresentWhenItBegan) {
     Event<int> event;
     std::vector<std::string> calls;
-    int a = 0, b = 0, c = 0, late = 0;
-    event.Subscribe(&a, [&](int v) {
+    Subscription b, c;
+    Subscription a = event.Subscribe([&](int v) {
         calls.push_back("a" + std::to_string(v));
-        event.Unsubscribe(&b);  // b is still called in this raise
-        event.Subscribe(&late, [&](int w) { calls.push_back("late" + std::to_string(w)); });
+        event.Unsubscribe(b);  // b is still called in this raise
+        event.Subscribe([&](int w) { calls.push_back("late" + std::to_string(w)); });
     });
-    event.Subscribe(&b, [&](int v) { calls.push_back("b" + std::to_string(v)); });
-    event.Subscribe(&c, [&](int v) {
+    b = event.Subscribe([&](int v) { calls.push_back("b" + std::to_string(v)); });
+    c = event.Subscribe([&](int v) {
         calls.push_back("c" + std::to_string(v));
-        event.Unsubscribe(&c);  // removing itself mid-raise is safe
+        event.Unsubscribe(c);  // removing itself mid-raise is safe
     });
     event.Raise(1);
     EXPECT_EQ(calls, (std::vector<std::string>{"a1", "b1", "c1"}));
     calls.clear();
-    event.Unsubscribe(&a);
+    event.Unsubscribe(a);
+    event.Unsubscribe(a);  // a second time, or a stale one, does nothing
+    event.Unsubscribe({});
     event.Raise(2);
     EXPECT_EQ(calls, (std::vector<std::string>{"late2"}));
 }
 
-TEST(EventTest, UnsubscribeRemovesEveryHandlerOfThatOwnerOnly) {
+struct Listener : Component {
+    int calls = 0;
+};
+
+using OwnedEventTest = EngineFixture;
+
+TEST_F(OwnedEventTest, AnOwnersHandlersEndWhenItIsTornDown) {
     Event<> event;
-    int owner = 0, other = 0, calls = 0;
-    event.Subscribe(&owner, [&] { calls += 1; });
-    event.Subscribe(&owner, [&] { calls += 10; });
-    event.Subscribe(&other, [&] { calls += 100; });
-    event.Unsubscribe(&owner);
+    auto& owner = Create("Owner").AddComponent<Listener>();
+    auto& other = Create("Other").AddComponent<Listener>();
+    int unowned = 0;
+    event.Subscribe(&owner, [&owner] { owner.calls += 1; });
+    event.Subscribe(&owner, [&owner] { owner.calls += 10; });
+    event.Subscribe(&other, [&other] { other.calls += 1; });
+    event.Subscribe([&] { ++unowned; });
+
+    // Destruction waits for the end of the frame; until then the owner still hears.
+    scene().Destroy(owner.gameObject());
     event.Raise();
-    EXPECT_EQ(calls, 100);
-    EXPECT_EQ(event.Count(), 1u);
+    EXPECT_EQ(owner.calls, 11);
+    Step();
+    EXPECT_EQ(event.Count(), 2u);
+    event.Raise();
+    EXPECT_EQ(other.calls, 2);
+    EXPECT_EQ(unowned, 2);
+
+    // An object destroyed by an earlier handler of the same raise is not called into.
+    event.Subscribe(&other, [this, &other] { scene().DestroyImmediate(other.gameObject()); });
+    auto& late = Create("Late").AddComponent<Listener>();
+    event.Subscribe(&late, [&late] { late.calls += 1; });
+    event.Subscribe([this] { scene().DestroyImmediate(*scene().FindByName("Late")); });
+    event.Subscribe(&late, [&late] { late.calls += 100; });
+    event.Raise();
+    EXPECT_EQ(unowned, 3);
+    EXPECT_EQ(event.Count(), 2u);  // the two unowned handlers
 }
 
 struct Target : Component {
@@ -62,15 +89,14 @@ TEST_F(WiredEventTest, ListenersRunInAttachmentOrderAndThoseOnDestroyedTargetsAr
     for (Target* t : {&first, &doomed, &last}) t->calls = &calls;
 
     DoubleGoEvent event;
-    int code = 0;
-    // A level-data listener on `doomed`, a run-time one on `first`, an untargeted one, and a
-    // level-data one on `last`; the data listeners receive the raise's arguments.
-    event.AddListener(
-        &code, [&](GameObject* a, GameObject*) { first.Hit(a->name()); }, Ref<Target>(first));
+    // A run-time listener owned by `first`, a level-data one on `doomed`, an unowned one, and
+    // a level-data one on `last`; the data listeners receive the raise's arguments.
+    event.AddListener(&first, [&](GameObject* a, GameObject*) { first.Hit(a->name()); });
     event.AddErasedListener(Ref<Object>(&doomed), [&](const std::any* args) {
         doomed.Hit(std::any_cast<GameObject*>(args[1])->name());
     });
-    event.AddListener(&code, [&](GameObject*, GameObject*) { calls.push_back("untargeted"); });
+    Subscription untargeted =
+        event.AddListener([&](GameObject*, GameObject*) { calls.push_back("untargeted"); });
     event.AddErasedListener(Ref<Object>(&last), [&](const std::any* args) {
         last.Hit(std::any_cast<GameObject*>(args[0])->name());
     });
@@ -87,11 +113,16 @@ TEST_F(WiredEventTest, ListenersRunInAttachmentOrderAndThoseOnDestroyedTargetsAr
     event.Invoke(&wall, &ball);
     EXPECT_EQ(calls, (std::vector<std::string>{"First:Wall", "untargeted", "Last:Wall"}));
 
-    // Removing by owner drops the run-time listeners and keeps the data ones.
+    EXPECT_EQ(event.ListenerCount(), 3u);
+
+    // Removing one listener keeps the others; an owner's listener ends with its owner.
     calls.clear();
-    event.RemoveListener(&code);
+    event.RemoveListener(untargeted);
+    scene().Destroy(first.gameObject());
+    Step();
     event.Invoke(&ball, &wall);
     EXPECT_EQ(calls, (std::vector<std::string>{"Last:Ball"}));
+    EXPECT_EQ(event.ListenerCount(), 1u);
 }
 
 TEST_F(WiredEventTest, ListenerAttachedToAnAlreadyDestroyedTargetIsNeverCalled) {
@@ -101,8 +132,7 @@ TEST_F(WiredEventTest, ListenerAttachedToAnAlreadyDestroyedTargetIsNeverCalled) 
     Step();
     WiredEvent<> event;
     int calls = 0;
-    event.AddListener(
-        &calls, [&] { ++calls; }, ref);
+    event.AddErasedListener(ref, [&](const std::any*) { ++calls; });
     event.Invoke();
     EXPECT_EQ(calls, 0);
 }
@@ -115,11 +145,10 @@ TEST_F(WiredEventTest, ListenerDestroyingALaterTargetDuringTheRaiseStopsItsCall)
     victim.calls = &calls;
     WiredEvent<> event;
     Ref<Target> victimRef(victim);
-    event.AddListener(&calls, [&] {
+    event.AddListener([&] {
         if (victimRef) scene().Destroy(victimRef->gameObject());
     });
-    event.AddListener(
-        &calls, [&] { victim.Hit("raise"); }, Ref<Target>(victim));
+    event.AddListener(&victim, [&] { victim.Hit("raise"); });
     event.Invoke();
     EXPECT_EQ(calls, std::vector<std::string>{"Victim:raise"});
     Step();

@@ -147,6 +147,48 @@ TEST_F(Lifecycle, ObjectsBuiltTogetherWakeInHierarchyOrderOnceTheBuildCloses) {
                              "inner.Awake", "inner.OnEnable", "second.Awake", "second.OnEnable"}));
 }
 
+// The scene visits a component only in the phases its type overrides, however the type
+// declares the hook: public, protected or private, or inherited from a base of its own.
+struct PhaseCounts : Component {
+    int fixed = 0, updates = 0, lates = 0;
+};
+struct PrivateUpdate : PhaseCounts {
+private:
+    void Update() override { ++updates; }
+};
+struct ProtectedLate : PhaseCounts {
+protected:
+    void LateUpdate() override { ++lates; }
+};
+struct InheritsBoth : PrivateUpdate {
+    void FixedUpdate() override { ++fixed; }
+};
+static_assert(PhasesOf<PhaseCounts>() == 0);
+static_assert(PhasesOf<PrivateUpdate>() == kPhaseUpdate);
+static_assert(PhasesOf<ProtectedLate>() == kPhaseLateUpdate);
+static_assert(PhasesOf<InheritsBoth>() == (kPhaseFixedUpdate | kPhaseUpdate));
+
+TEST_F(Lifecycle, EveryOverriddenPhaseHookIsCalledWhateverItsAccess) {
+    GameObject& go = Create("Phases");
+    std::vector<PhaseCounts*> parts{&go.AddComponent<PrivateUpdate>(),
+                                    &go.AddComponent<ProtectedLate>(),
+                                    &go.AddComponent<InheritsBoth>()};
+    // Added without its type in view: visited in every phase, so nothing is missed.
+    parts.push_back(static_cast<PhaseCounts*>(
+        &go.AddComponent(std::unique_ptr<Component>(new InheritsBoth()))));
+    Step(2, 0.02f);
+    struct Expected {
+        int fixed, updates, lates;
+    };
+    const Expected expected[] = {{0, 2, 0}, {0, 0, 2}, {2, 2, 0}, {2, 2, 0}};
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(parts[i]->fixed, expected[i].fixed);
+        EXPECT_EQ(parts[i]->updates, expected[i].updates);
+        EXPECT_EQ(parts[i]->lates, expected[i].lates);
+    }
+}
+
 // Creates an object with a CallLog during its Update, once.
 struct Spawner : Component {
     CallList* log = nullptr;

@@ -2,6 +2,7 @@
 // hierarchy order rather than creation order.
 #include "tests/support/Fixture.h"
 
+#include "engine/core/Reflect.h"
 #include "engine/core/Scene.h"
 
 #include <string>
@@ -126,6 +127,63 @@ TEST_F(Lookups, ObjectsMarkedForDestructionAreNotFound) {
     EXPECT_EQ(scene().FindByName("Pack"), nullptr);
     Step();
     EXPECT_EQ(Ids(scene().FindObjectsOfType<Marker>(true)), (std::vector<int>{1, 2, 3, 6}));
+}
+
+// Registered types are told apart by the registry's identities: a type and its registered
+// bases. A subclass the registry lacks carries its nearest registered ancestor's identity, and a
+// registered type whose base is not registered falls back to the C++ cast.
+struct LookupShape : Component {
+    int id = 0;
+};
+struct LookupBox : LookupShape {};
+struct LookupCrate : LookupBox {};  // not registered
+struct LookupLoose : Component {};  // not registered
+struct LookupAfterGap : LookupLoose {};
+TETHER_REGISTER_COMPONENT(LookupShape, Component)
+TETHER_REGISTER_COMPONENT(LookupBox, LookupShape)
+TETHER_REGISTER_COMPONENT(LookupAfterGap, LookupLoose)
+
+TEST_F(EngineFixture, RegisteredTypesAreFoundByTheirTypeAndEveryRegisteredBase) {
+    GameObject& root = Create("Root");
+    GameObject& shapeGo = Create("Shape", &root);
+    GameObject& boxGo = Create("Box", &root);
+    GameObject& crateGo = Create("Crate", &root);
+    GameObject& gapGo = Create("Gap", &root);
+    shapeGo.AddComponent<LookupShape>().id = 1;
+    boxGo.AddComponent<LookupBox>().id = 2;
+    crateGo.AddComponent<LookupCrate>().id = 3;
+    gapGo.AddComponent<LookupAfterGap>();
+
+    struct Case {
+        GameObject* object;
+        bool shape, box, crate, loose, afterGap;
+    };
+    const Case cases[] = {
+        {&shapeGo, true, false, false, false, false},
+        {&boxGo, true, true, false, false, false},
+        {&crateGo, true, true, true, false, false},
+        {&gapGo, false, false, false, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.object->name());
+        EXPECT_EQ(c.object->GetComponent<LookupShape>() != nullptr, c.shape);
+        EXPECT_EQ(c.object->GetComponent<LookupBox>() != nullptr, c.box);
+        EXPECT_EQ(c.object->GetComponent<LookupCrate>() != nullptr, c.crate);
+        EXPECT_EQ(c.object->GetComponent<LookupLoose>() != nullptr, c.loose);
+        EXPECT_EQ(c.object->GetComponent<LookupAfterGap>() != nullptr, c.afterGap);
+        EXPECT_NE(c.object->GetComponent<Component>(), nullptr);
+    }
+    std::vector<int> ids;
+    for (LookupShape* s : scene().FindObjectsOfType<LookupShape>()) ids.push_back(s->id);
+    EXPECT_EQ(ids, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(root.GetComponentInChildren<LookupBox>()->id, 2);
+    EXPECT_EQ(root.GetComponentsInChildren<LookupBox>().size(), 2u);
+
+    // The data layer's view agrees.
+    const ComponentType* box = TypeRegistry::Instance().Find("LookupBox");
+    ASSERT_NE(box, nullptr);
+    EXPECT_FALSE(box->isInstance(*shapeGo.GetComponent<LookupShape>()));
+    EXPECT_TRUE(box->isInstance(*crateGo.GetComponent<LookupShape>()));
 }
 
 }  // namespace

@@ -40,7 +40,7 @@ protected:
     }
     Button& MakeButton(const char* name, Vec2 min, Vec2 size, int* clicks) {
         auto& b = Rect(name, min, size).gameObject().AddComponent<Button>();
-        b.onClick.AddListener(this, [clicks] { ++*clicks; });
+        b.onClick.AddListener([clicks] { ++*clicks; });
         return b;
     }
     void Press(Vec2 p, int id = 0) { _input->InjectPointer(id, p, PointerPhase::Down); }
@@ -138,7 +138,7 @@ protected:
         _stick = &area.gameObject().AddComponent<Joystick>();
         _stick->SetHandleRange(100);
         _stick->SetDeadZone(0.2f);
-        _stick->OnRelease.Subscribe(this, [this] { _releases.push_back(_stick->Direction()); });
+        _stick->OnRelease.Subscribe([this] { _releases.push_back(_stick->Direction()); });
     }
     Joystick* _stick;
     std::vector<Vec2> _releases;

@@ -25,7 +25,7 @@ TEST_F(WidgetsTest, SliderClampsItsValueAndMovesTheFill) {
     auto& slider = bar.gameObject().AddComponent<Slider>();
     slider.SetFillRect(&fill);
     std::vector<float> changes;
-    slider.onValueChanged.AddListener(this, [&](float v) { changes.push_back(v); });
+    slider.onValueChanged.AddListener([&](float v) { changes.push_back(v); });
 
     struct Case {
         float set, value, fill;
@@ -53,7 +53,7 @@ TEST_F(WidgetsTest, ButtonClicksOnlyWhileInteractableAndTintsItsImage) {
     Image& img = Box("Button", {0, 0}, {100, 100});
     auto& button = img.gameObject().AddComponent<Button>();
     int clicks = 0;
-    button.onClick.AddListener(this, [&] { ++clicks; });
+    button.onClick.AddListener([&] { ++clicks; });
     button.Click();
     EXPECT_EQ(clicks, 1);
     button.OnPointerDown({});

@@ -35,7 +35,7 @@ protected:
         auto& b = o.AddComponent<BounceAnimationComponent>();
         b._animationData._curve = AnimationCurve::Linear(0, 0, 1, 1);
         b._animationData._animationTime = 1.0f;
-        b._onIterationComplete.AddListener(this, [this] { ++iterations; });
+        b._onIterationComplete.AddListener([this] { ++iterations; });
         if (!holderFirst) o.AddComponent<OriginalPositionHolder>();
         return b;
     }
@@ -166,10 +166,10 @@ TEST_F(ProceduralAnimationTest, AnObjectAppearsOnceAndDisappearsOnce) {
         o->transform().SetLocalScale(Vec3(1.5f));
         appear = &o->AddComponent<SmoothAppearComponent>();
         appear->_transitionTime = 0.5f;
-        appear->_onAppeared.AddListener(this, [&] { ++appeared; });
+        appear->_onAppeared.AddListener([&] { ++appeared; });
         disappear = &o->AddComponent<SmoothDisappearComponent>();
         disappear->_transitionTime = 0.5f;
-        disappear->_onDisappeared.AddListener(this, [&] { ++disappeared; });
+        disappear->_onDisappeared.AddListener([&] { ++disappeared; });
     }
     Step(1, kDt);
     EXPECT_EQ(o->transform().localScale(), Vec3(0.0f)) << "hidden until it appears";

@@ -42,7 +42,7 @@ protected:
         cam->_MMPhase = menu;
         cam->_APPhase = action;
         cam->_positionTransitionSpeed = 1.0f;
-        cam->OnAPTransitionComplete.Subscribe(this, [this] { ++completions; });
+        cam->OnAPTransitionComplete.Subscribe([this] { ++completions; });
     }
     void Frame(int n = 1) { Step(n, kDt); }
     Vec3 RigPosition() const { return rig->transform().position(); }

@@ -16,16 +16,23 @@ TEST_F(OriginalPositionHolderTest, InitialisesFromLocalPositionAndAnnouncesEvery
     auto& holder = go.AddComponent<OriginalPositionHolder>();
     IOriginalPositionHolder& h = holder;
 
+    // Two users: one lives through the test, one goes away before the holder initialises.
+    GameObject& user = Create("User");
+    Component& owner = user.AddComponent<Component>();
+    GameObject& leaver = Create("Leaver");
     std::vector<bool> changesSeenInitialised;
-    int initialised = 0;
+    int initialised = 0, leaverCalls = 0;
     h.SubscribeOriginalPositionChanged(
-        this, [&](IOriginalPositionHolder& sender, const IOriginalPositionHolder::Args&) {
+        &owner, [&](IOriginalPositionHolder& sender, const IOriginalPositionHolder::Args&) {
             EXPECT_EQ(&sender, &h);
             changesSeenInitialised.push_back(sender.IsInitialized());
         });
-    h.SubscribeInitialized(this, [&] { ++initialised; });
+    h.SubscribeInitialized(&owner, [&] { ++initialised; });
+    h.SubscribeInitialized(&leaver.AddComponent<Component>(), [&] { ++leaverCalls; });
+    scene().DestroyImmediate(leaver);
     EXPECT_FALSE(h.IsInitialized());
     Step();
+    EXPECT_EQ(leaverCalls, 0);
     EXPECT_TRUE(h.IsInitialized());
     EXPECT_EQ(initialised, 1);
     EXPECT_EQ(changesSeenInitialised, std::vector<bool>{false});
@@ -38,7 +45,9 @@ TEST_F(OriginalPositionHolderTest, InitialisesFromLocalPositionAndAnnouncesEvery
     EXPECT_EQ(go.transform().position(), Vec3(14, 5, 6));
     EXPECT_EQ(changesSeenInitialised.size(), 3u);
 
-    h.Unsubscribe(this);
+    // A user's handlers end with it.
+    scene().Destroy(user);
+    Step();
     h.ChangeOriginalPosition({0, 0, 0});
     EXPECT_EQ(changesSeenInitialised.size(), 3u);
     Step(3);

@@ -208,7 +208,7 @@ TEST_F(GameManagerTest, ResetProgressRaisesLevelChangedOnceAndKeepsCoins) {
     prefs->SetInt("HapticEnabled", 0);
     GameScene s = Build(2, 3);
     int changes = 0;
-    s.gm->LevelChanged.Subscribe(this, [&] { ++changes; });
+    s.gm->LevelChanged.Subscribe([&] { ++changes; });
     s.gm->ResetProgress();
     Step();
     EXPECT_EQ(changes, 1);

@@ -20,7 +20,7 @@ protected:
         auto& d = Create("Delay").AddComponent<ExecuteAfterDelay>();
         d._delay = delay;
         d._isUnscaled = unscaled;
-        d._onDelayPassed.AddListener(this, [this] { fired.push_back(engine().time().frameCount); });
+        d._onDelayPassed.AddListener([this] { fired.push_back(engine().time().frameCount); });
         return d;
     }
     std::vector<int> fired;
@@ -149,7 +149,7 @@ TEST_F(PhaseHookTest, OnEnterActionPhaseFiresOnceAndRemovesItself) {
     GameObject& hook = Create("Hook");
     auto& enter = hook.AddComponent<game::OnEnterActionPhase>();
     int count = 0;
-    enter._onEnter.AddListener(this, [&] { ++count; });
+    enter._onEnter.AddListener([&] { ++count; });
     Step();
     s.gm->OnLevelStarted();
     s.gm->OnLevelStarted();

@@ -14,11 +14,10 @@ namespace {
 struct LockRecorder {
     std::vector<std::string> log;
     void Attach(Lock& lock) {
-        lock.OnBecomeInvincible.Subscribe(this, [this](Lock& l, const Lock::Args&) {
+        lock.OnBecomeInvincible.Subscribe([this](Lock& l, const Lock::Args&) {
             log.push_back(l.IsLocked() ? "invincible(held)" : "invincible");
         });
-        lock.OnBecomeVulnerable.Subscribe(
-            this, [this](Lock&, const Lock::Args&) { log.push_back("vulnerable"); });
+        lock.OnBecomeVulnerable.Subscribe([this](Lock&, const Lock::Args&) { log.push_back("vulnerable"); });
     }
 };
 
@@ -55,11 +54,10 @@ protected:
         GameObject& go = Create("Creature");
         auto& h = go.AddComponent<HealthComponent>();
         h._maxHealth = maxHealth;
-        h.OnDamage.AddListener(
-            this, [this, &h] { log.push_back("damage " + std::to_string(h.CurrentHealth())); });
-        h.OnDie.AddListener(this, [this] { log.push_back("die"); });
-        h._onBecomeInvincible.AddListener(this, [this] { log.push_back("invincible"); });
-        h._onBecomeVulnerable.AddListener(this, [this] { log.push_back("vulnerable"); });
+        h.OnDamage.AddListener([this, &h] { log.push_back("damage " + std::to_string(h.CurrentHealth())); });
+        h.OnDie.AddListener([this] { log.push_back("die"); });
+        h._onBecomeInvincible.AddListener([this] { log.push_back("invincible"); });
+        h._onBecomeVulnerable.AddListener([this] { log.push_back("vulnerable"); });
         // Added after the recorders, so its own damage listener runs after them.
         if (grace) go.AddComponent<InvincibleAfterHit>()._invincibleTime = graceTime;
         return h;
@@ -70,7 +68,7 @@ protected:
 TEST_F(HealthTest, StartSetsHitPointsThenRaisesInitialisedBeforeComingAlive) {
     auto& h = MakeHealth(3);
     bool sawInitialised = false;
-    h.OnInitialized.Subscribe(this, [&] {
+    h.OnInitialized.Subscribe([&] {
         sawInitialised = true;
         EXPECT_EQ(h.CurrentHealth(), 3);
         EXPECT_FALSE(h.IsInitialized());
@@ -193,7 +191,7 @@ TEST_F(HealthTest, AttackCompletesOnAnyHealthButNotWithout) {
     auto& attacker = Create("Spike").AddComponent<AttackComponent>();
     attacker._damage = 2;
     int completed = 0;
-    attacker._onAttackComplete.AddListener(this, [&] { ++completed; });
+    attacker._onAttackComplete.AddListener([&] { ++completed; });
     Step();
 
     attacker.Attack(&bare);

@@ -29,15 +29,15 @@ protected:
         FieldOf<float>(*blast, "_delayBetweenSteps") = 0.12f;
         FieldOf<LayerMask>(*blast, "_layerMask") = LayerMask::Of(kDebris);
         FieldOf<float>(*blast, "_radius") = 2.0f;
-        FieldOf<Vector3Event>(*blast, "_epicenterEvent").AddListener(this, [this](Vec3 p) {
+        FieldOf<Vector3Event>(*blast, "_epicenterEvent").AddListener([this](Vec3 p) {
             log.push_back("epicentre " + Name(p));
         });
         FieldOf<DoubleGoEvent>(*blast, "_onHitDetected")
-            .AddListener(this, [this](GameObject* found, GameObject* blaster) {
+            .AddListener([this](GameObject* found, GameObject* blaster) {
                 log.push_back("hit " + found->name() + " by " + blaster->name());
             });
         FieldOf<ExplosionEvent>(*blast, "_explosionEvent")
-            .AddListener(this, [this](const std::vector<GameObject*>& gos, float r) {
+            .AddListener([this](const std::vector<GameObject*>& gos, float r) {
                 std::string line = "explosion r=" + std::to_string(static_cast<int>(r * 10));
                 for (GameObject* go : gos) line += " " + go->name();
                 log.push_back(line);
@@ -128,7 +128,7 @@ TEST_F(BlastTest, TheRadiusIsReadOnceWhenTheCastBegins) {
     StaticBox("Near", {1, 0, 0}, Vec3(0.2f), kDebris);
     StaticBox("Outer", {3, 0, 0}, Vec3(0.2f), kDebris);
     FieldOf<DoubleGoEvent>(*blast, "_onHitDetected")
-        .AddListener(this, [this](GameObject*, GameObject*) { blast->SetRadius(5.0f); });
+        .AddListener([this](GameObject*, GameObject*) { blast->SetRadius(5.0f); });
     Step(1);
     Cast({0, 0, 0});
     EXPECT_EQ(log.back(), "explosion r=20 Near");
@@ -145,7 +145,7 @@ TEST_F(BlastTest, TakesAtMostTwoHundredColliders) {
     Step(1);
     int hitEvents = 0;
     FieldOf<DoubleGoEvent>(*blast, "_onHitDetected")
-        .AddListener(this, [&](GameObject*, GameObject*) { ++hitEvents; });
+        .AddListener([&](GameObject*, GameObject*) { ++hitEvents; });
     Cast({0, 0, 0});
     EXPECT_EQ(hitEvents, CheckSphereOverlapComponent::kMaxColliders);
     EXPECT_EQ(lastList.size(), 200u);
@@ -182,7 +182,7 @@ TEST_F(BlastTest, AHitListenerCannotStartASecondCastOverTheSameBuffer) {
     StaticBox("B", {-1, 0, 0}, Vec3(0.5f), kDebris);
     bool nested = false;
     FieldOf<DoubleGoEvent>(*blast, "_onHitDetected")
-        .AddListener(this, [&](GameObject*, GameObject*) {
+        .AddListener([&](GameObject*, GameObject*) {
             if (nested) return;
             nested = true;
             Cast({7, 0, 0});

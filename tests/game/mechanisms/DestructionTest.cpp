@@ -31,9 +31,9 @@ protected:
         auto& d = go.AddComponent<DestroyWithDelay>();
         FieldOf<float>(d, "_delay") = delay;
         FieldOf<Ref<GameObject>>(d, "_toDestroy") = Ref<GameObject>(&go);
-        FieldOf<WiredEvent<>>(d, "_onMark").AddListener(this, [this] { ++marks; });
+        FieldOf<WiredEvent<>>(d, "_onMark").AddListener([this] { ++marks; });
         FieldOf<DoubleGoEvent>(d, "_onMarkWithInitiator")
-            .AddListener(this, [this](GameObject* self, GameObject* initiator) {
+            .AddListener([this](GameObject* self, GameObject* initiator) {
                 markPairs.emplace_back(self, initiator);
             });
         return d;
@@ -147,10 +147,10 @@ protected:
             this->pieces.push_back(&piece);
         }
         auto& container = wall->AddComponent<DestructiblesContainer>();
-        FieldOf<WiredEvent<>>(container, "_onFirstDestruction").AddListener(this, [this] {
+        FieldOf<WiredEvent<>>(container, "_onFirstDestruction").AddListener([this] {
             log.push_back("first@" + std::to_string(destroyed));
         });
-        FieldOf<WiredEvent<>>(container, "_onContainerCleared").AddListener(this, [this] {
+        FieldOf<WiredEvent<>>(container, "_onContainerCleared").AddListener([this] {
             log.push_back("cleared@" + std::to_string(destroyed));
         });
         return container;

@@ -27,7 +27,7 @@ protected:
         auto& gate = go.AddComponent<GateComponent>();
         FieldOf<float>(gate, "_transitionTime") = transitionTime;
         FieldOf<bool>(gate, "_openedOnStart") = openedOnStart;
-        FieldOf<WiredEvent<>>(gate, "_onGateOpened").AddListener(this, [this] { ++opened; });
+        FieldOf<WiredEvent<>>(gate, "_onGateOpened").AddListener([this] { ++opened; });
         return gate;
     }
     float Height(Component& c) { return c.transform().position().y; }
@@ -129,7 +129,7 @@ TEST_F(MechanismMovesTest, ZeroOrNegativeTimeCompletesInsideTheCall) {
         FieldOf<float>(flag, "_transitionTime") = t;
         FieldOf<float>(flag, "_destinationY") = 4.0f;
         int raised = 0;
-        FieldOf<WiredEvent<>>(flag, "_onFlagRaised").AddListener(this, [&] { ++raised; });
+        FieldOf<WiredEvent<>>(flag, "_onFlagRaised").AddListener([&] { ++raised; });
         flag.Raise();
         EXPECT_FLOAT_EQ(Height(flag), 4.0f);
         EXPECT_EQ(raised, 1);
@@ -141,7 +141,7 @@ TEST_F(MechanismMovesTest, ACompletionListenerMayStartTheNextMove) {
     GateComponent& gate = MakeGate({0, 1, 0}, 0.0f);
     Step(1, kDt);
     FieldOf<float>(gate, "_transitionTime") = 0.0f;
-    FieldOf<WiredEvent<>>(gate, "_onGateOpened").AddListener(this, [&] {
+    FieldOf<WiredEvent<>>(gate, "_onGateOpened").AddListener([&] {
         FieldOf<float>(gate, "_transitionTime") = 0.5f;
         if (opened == 1) gate.Close();
     });
@@ -176,7 +176,7 @@ TEST_F(MechanismMovesTest, FlagRisesToItsHeightKeepingItsGroundPosition) {
     FieldOf<float>(flag, "_transitionTime") = 1.0f;
     FieldOf<float>(flag, "_destinationY") = 3.0f;
     int raised = 0;
-    FieldOf<WiredEvent<>>(flag, "_onFlagRaised").AddListener(this, [&] { ++raised; });
+    FieldOf<WiredEvent<>>(flag, "_onFlagRaised").AddListener([&] { ++raised; });
     Step(1, kDt);
     CallOp(flag, "Raise");
     Step(4, kDt);
@@ -209,10 +209,10 @@ protected:
         FieldOf<Vec3>(lever, "_offRotation") = off;
         FieldOf<float>(lever, "_transitionTime") = transitionTime;
         FieldOf<bool>(lever, "_onOnStart") = onOnStart;
-        FieldOf<WiredEvent<>>(lever, "_onTurnOn").AddListener(this, [this] {
+        FieldOf<WiredEvent<>>(lever, "_onTurnOn").AddListener([this] {
             events.push_back("on");
         });
-        FieldOf<WiredEvent<>>(lever, "_onTurnOff").AddListener(this, [this] {
+        FieldOf<WiredEvent<>>(lever, "_onTurnOff").AddListener([this] {
             events.push_back("off");
         });
         return lever;

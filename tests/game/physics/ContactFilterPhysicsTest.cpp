@@ -43,10 +43,8 @@ protected:
         wall->transform().SetPosition({0, 0.5f, 4});
         wall->AddComponent<BoxCollider>().SetSize({6, 2, 1});
 
-        trigger->_onEnterWithInitiator.AddListener(
-            this, [this](GameObject* a, GameObject* b) { triggerPairs.emplace_back(a, b); });
-        collision->_onEnterWithInitiator.AddListener(
-            this, [this](GameObject* a, GameObject* b) { collisionPairs.emplace_back(a, b); });
+        trigger->_onEnterWithInitiator.AddListener([this](GameObject* a, GameObject* b) { triggerPairs.emplace_back(a, b); });
+        collision->_onEnterWithInitiator.AddListener([this](GameObject* a, GameObject* b) { collisionPairs.emplace_back(a, b); });
         Step(1, 0.02f);
     }
     GameObject* ball;

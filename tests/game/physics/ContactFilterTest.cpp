@@ -37,9 +37,8 @@ protected:
     }
     template <class Filter>
     void Record(Filter& f) {
-        f._onEnter.AddListener(this, [this](GameObject* go) { entered.push_back(go); });
-        f._onEnterWithInitiator.AddListener(
-            this, [this](GameObject* a, GameObject* b) { pairs.emplace_back(a, b); });
+        f._onEnter.AddListener([this](GameObject* go) { entered.push_back(go); });
+        f._onEnterWithInitiator.AddListener([this](GameObject* a, GameObject* b) { pairs.emplace_back(a, b); });
     }
     GameObject& ball;
     GameObject& wall;

@@ -30,8 +30,8 @@ protected:
         previous = &ball->AddComponent<test::FixedPreviousVelocity>();
         reflect = &ball->AddComponent<ReflectComponent>();
         FieldOf<RaycastHitEvent>(*reflect, "_hitPositionOnReflection")
-            .AddListener(this, [this](RaycastHit hit) { hits.push_back(hit); });
-        FieldOf<GoEvent>(*reflect, "_hitGoOnReflection").AddListener(this, [this](GameObject* go) {
+            .AddListener([this](RaycastHit hit) { hits.push_back(hit); });
+        FieldOf<GoEvent>(*reflect, "_hitGoOnReflection").AddListener([this](GameObject* go) {
             obstacles.push_back(go);
         });
         wall = &StaticBox("Wall", {3, 1, 0}, {0.5f, 4, 4});

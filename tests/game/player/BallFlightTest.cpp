@@ -107,8 +107,8 @@ TEST_F(ImpulseTest, ModifiersActPerStepWhileEnabled) {
 class BallFlightTest : public test::PlayerRig {
 protected:
     void SetUp() override {
-        fly->_onFlyStart.AddListener(this, [this] { ++flyStarts; });
-        fly->_onFlyEnd.AddListener(this, [this] { ++flyEnds; });
+        fly->_onFlyStart.AddListener([this] { ++flyStarts; });
+        fly->_onFlyEnd.AddListener([this] { ++flyEnds; });
         Frame();
     }
     int flyStarts = 0, flyEnds = 0;

@@ -21,22 +21,19 @@ protected:
         auto& reach = sensor.AddComponent<OnTriggerComponent>();
         reach._tag = "Ball";
         reach._predicates = {&sensor.AddComponent<PlayerInPrepareMode>()};
-        reach._onEnter.AddListener(
-            this, [this](GameObject*) { dash->StartDash(); }, dash);
+        reach._onEnter.AddListener(dash, [this](GameObject*) { dash->StartDash(); });
 
         player->gameObject().SetTag("Player");
         auto& strike = ballBody->gameObject().AddComponent<OnCollisionComponent>();
         strike._tag = "Player";
         strike._predicates = {&ballBody->gameObject().AddComponent<PlayerInDashPredicate>()};
-        strike._onEnter.AddListener(
-            this, [this](GameObject*) { fly->StartFly(); }, fly);
-        fly->_onFlyStart.AddListener(
-            this, [this] { dash->EndDash(); }, dash);
+        strike._onEnter.AddListener(fly, [this](GameObject*) { fly->StartFly(); });
+        fly->_onFlyStart.AddListener(dash, [this] { dash->EndDash(); });
 
-        health->_onBecomeInvincible.AddListener(this, [this] { log.push_back("invincible"); });
-        health->_onBecomeVulnerable.AddListener(this, [this] { log.push_back("vulnerable"); });
-        dash->_onDashStart.AddListener(this, [this] { log.push_back("dash"); });
-        fly->_onFlyStart.AddListener(this, [this] { log.push_back("fly"); });
+        health->_onBecomeInvincible.AddListener([this] { log.push_back("invincible"); });
+        health->_onBecomeVulnerable.AddListener([this] { log.push_back("vulnerable"); });
+        dash->_onDashStart.AddListener([this] { log.push_back("dash"); });
+        fly->_onFlyStart.AddListener([this] { log.push_back("fly"); });
     }
     std::vector<std::string> log;
 };

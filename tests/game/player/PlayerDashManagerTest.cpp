@@ -8,7 +8,7 @@ class PlayerDashManagerTest : public test::PlayerRig {
 protected:
     void SetUp() override {
         StartPlay();
-        health->_onBecomeInvincible.AddListener(this, [this] { ++invincibleEvents; });
+        health->_onBecomeInvincible.AddListener([this] { ++invincibleEvents; });
     }
     bool Running() const { return move->IsMovementEnabled(); }
     bool Dashing() const { return animator->GetBool(PlayerDashManager::IsDashingKey); }

@@ -82,11 +82,11 @@ protected:
             dash->_endDashDelay = 0.2f;
             dash->_dashCooldown._value = 0.6f;
             dash->_touchBallCheck = touch;
-            dash->_onDashStart.AddListener(this, [this] { ++dashStarts; });
-            dash->_onDashEnd.AddListener(this, [this] { ++dashEnds; });
+            dash->_onDashStart.AddListener([this] { ++dashStarts; });
+            dash->_onDashEnd.AddListener([this] { ++dashEnds; });
         }
-        move->OnStickDown.Subscribe(this, [this] { ++stickDowns; });
-        move->OnStickUp.Subscribe(this, [this] { ++stickUps; });
+        move->OnStickDown.Subscribe([this] { ++stickDowns; });
+        move->OnStickUp.Subscribe([this] { ++stickUps; });
     }
     void Frame(int n = 1) { Step(n, kDt); }
     /// Starts the action phase once the controls are listened to.

@@ -78,9 +78,8 @@ TEST_F(RigTemplatesTest, OneLaunchFromTheShippedRigs) {
     ASSERT_NE(fly, nullptr);
     HealthComponent* health = player->Health();
     ASSERT_NE(health, nullptr);
-    fly->_onFlyStart.AddListener(
-        this, [this, health] { lockedAtLaunch = health->Invincible().IsLocked(); });
-    camera->OnAPTransitionComplete.Subscribe(this, [this] { ++glideEnds; });
+    fly->_onFlyStart.AddListener([this, health] { lockedAtLaunch = health->Invincible().IsLocked(); });
+    camera->OnAPTransitionComplete.Subscribe([this] { ++glideEnds; });
 
     gm->OnStartActionPhase.Raise();
     stick->SetExternalDirection({0, 1});

@@ -68,7 +68,7 @@ TEST_F(SkinCatalogTest, ChoosingStoresTheIndexAndLeavesTheOtherPreferencesAlone)
     Store(4, 60, false);
     Build();
     int changes = 0;
-    catalog->OnSkinChanged.Subscribe(this, [&] { ++changes; });
+    Subscription counting = catalog->OnSkinChanged.Subscribe([&] { ++changes; });
     EXPECT_FALSE(catalog->Select(2)) << "100 coins not yet earned";
     EXPECT_FALSE(catalog->Select(7));
     EXPECT_FALSE(prefs->HasKey(SkinCatalog::SkinKey));
@@ -82,7 +82,7 @@ TEST_F(SkinCatalogTest, ChoosingStoresTheIndexAndLeavesTheOtherPreferencesAlone)
     EXPECT_EQ(reread.GetInt("Level", -1), 4);
     EXPECT_EQ(reread.GetInt("Coins", -1), 60) << "a skin costs no coins";
     EXPECT_EQ(reread.GetInt("HapticEnabled", -1), 0);
-    catalog->OnSkinChanged.Unsubscribe(this);
+    catalog->OnSkinChanged.Unsubscribe(counting);
 }
 
 TEST_F(SkinCatalogTest, ADamagedStoreWearsTheFirstSkin) {

@@ -45,11 +45,10 @@ protected:
 
         tutorial = &player->gameObject().AddComponent<PlayerTutorialComponent>();
         tutorial->_moveTimeToComplete = 0.5f;
-        tutorial->_onMoveTutorialComplete.AddListener(this, [this] { Log("move complete"); });
-        tutorial->_onPullTutorialComplete.AddListener(this, [this] { Log("pull complete"); });
-        tutorial->_onGateTutorialStarted.AddListener(this, [this] { Log("gate started"); });
-        tutorial->_onDestructiblesTutorialStarted.AddListener(this,
-                                                              [this] { Log("destructibles started"); });
+        tutorial->_onMoveTutorialComplete.AddListener([this] { Log("move complete"); });
+        tutorial->_onPullTutorialComplete.AddListener([this] { Log("pull complete"); });
+        tutorial->_onGateTutorialStarted.AddListener([this] { Log("gate started"); });
+        tutorial->_onDestructiblesTutorialStarted.AddListener([this] { Log("destructibles started"); });
     }
     void Log(const std::string& what) { events.push_back(what); }
     int Count(const std::string& what) const {

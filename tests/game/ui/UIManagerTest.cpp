@@ -121,7 +121,7 @@ TEST_F(UIManagerButtonsTest, ButtonHandlersDriveTheGameState) {
     GameScene s = BuildGameScene(scene(), *loader, 1, 2, 25, &log);
     int phases = 0;
     Step();
-    s.gm->OnStartActionPhase.Subscribe(this, [&] {
+    s.gm->OnStartActionPhase.Subscribe([&] {
         // The screens already show the action phase when the phase starts.
         EXPECT_EQ(s.ui->CurrentState(), UIState::ActionPhase);
         ++phases;

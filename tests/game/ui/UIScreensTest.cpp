@@ -123,8 +123,8 @@ TEST_F(UIScreensTest, AfterAWinTheCounterCountsUpToTheStoredTotalThenBuzzes) {
     coins->_countUpTime = 0.5f;
     coins->_endHaptic = game::HapticKind::Success;
     int steps = 0, ends = 0;
-    coins->_onCountStep.AddListener(this, [&] { ++steps; });
-    coins->_onCountEnd.AddListener(this, [&] { ++ends; });
+    coins->_onCountStep.AddListener([&] { ++steps; });
+    coins->_onCountEnd.AddListener([&] { ++ends; });
     Step();
     haptics.Clear();
     s.gm->OnLevelFinished(true);

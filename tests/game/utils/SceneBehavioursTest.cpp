@@ -131,7 +131,7 @@ TEST_F(SceneBehavioursTest, ThePlayerIsHandedOverOnceAFrameAfterItIsFound) {
     {
         Scene::Build build(scene());
         provider = &Create("Provider").AddComponent<PlayerObjectProvider>();
-        provider->_onPlayerInstantiated.AddListener(this, [&](Transform* t) { handed.push_back(t); });
+        provider->_onPlayerInstantiated.AddListener([&](Transform* t) { handed.push_back(t); });
     }
     Step(10);
     EXPECT_TRUE(handed.empty()) << "no player, no event";

@@ -1,0 +1,27 @@
+# Fails when a source or header under ENGINE_DIR includes a file of the game ("game/...").
+# The engine is built and tested without the game; a stray include would tie it to game code.
+#   cmake -DENGINE_DIR=<dir> -P CheckEngineIncludes.cmake
+get_filename_component(ENGINE_DIR "${ENGINE_DIR}" ABSOLUTE)
+if(NOT IS_DIRECTORY "${ENGINE_DIR}")
+  message(FATAL_ERROR "ENGINE_DIR '${ENGINE_DIR}' is not a directory")
+endif()
+file(GLOB_RECURSE _sources "${ENGINE_DIR}/*.h" "${ENGINE_DIR}/*.hpp" "${ENGINE_DIR}/*.cpp"
+     "${ENGINE_DIR}/*.inl")
+set(_offenders "")
+foreach(_file IN LISTS _sources)
+  file(STRINGS "${_file}" _lines REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"](\\./)?game/")
+  foreach(_line IN LISTS _lines)
+    file(RELATIVE_PATH _rel "${ENGINE_DIR}" "${_file}")
+    string(STRIP "${_line}" _line)
+    list(APPEND _offenders "${_rel}: ${_line}")
+  endforeach()
+endforeach()
+list(LENGTH _sources _count)
+if(_count EQUAL 0)
+  message(FATAL_ERROR "no sources found under ${ENGINE_DIR}")
+endif()
+if(_offenders)
+  list(JOIN _offenders "\n  " _text)
+  message(FATAL_ERROR "the engine includes the game:\n  ${_text}")
+endif()
+message(STATUS "${_count} engine files, none includes game/")
