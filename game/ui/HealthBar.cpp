@@ -29,15 +29,14 @@ void HealthBar::OnEnable() {
     if (health->IsInitialized())
         Initialize();
     else
-        health->OnInitialized.Subscribe(this, [this] { Initialize(); });
+        _onInitialized = health->OnInitialized.Subscribe(this, [this] { Initialize(); });
 }
 
 void HealthBar::Initialize() {
     HealthComponent* health = _listened.Get();
     if (!health) return;
     ShowFraction();
-    health->OnDamage.AddListener(
-        this, [this] { ShowFraction(); }, this);
+    _onDamage = health->OnDamage.AddListener(this, [this] { ShowFraction(); });
 }
 
 void HealthBar::ShowFraction() {
@@ -53,8 +52,8 @@ void HealthBar::ShowFraction() {
 
 void HealthBar::OnDisable() {
     if (HealthComponent* health = _listened.Get()) {
-        health->OnDamage.RemoveListener(this);
-        health->OnInitialized.Unsubscribe(this);
+        health->OnDamage.RemoveListener(_onDamage);
+        health->OnInitialized.Unsubscribe(_onInitialized);
     }
     _listened.Reset();
 }

@@ -31,6 +31,8 @@ private:
     Ref<Slider> _slider;
     // The health listened to, kept so the listeners leave the same one they joined.
     Ref<HealthComponent> _listened;
+    Subscription _onDamage;  // ended when the bar is disabled, so a re-enabled bar listens once
+    Subscription _onInitialized;
 };
 
 }  // namespace tether::game

@@ -109,7 +109,8 @@ protected:
                    std::to_string(std::clamp(stick.y, -1.0f, 1.0f)) + "]}\n";
         if (line.empty()) return;
         std::vector<std::string> errors;
-        if (auto one = app::InputScript::Parse(line, "bot.yaml", errors)) one->BeforeFrame(*_host.engine);
+        if (auto one = app::InputScript::Parse(line, "bot.yaml", errors))
+            one->BeforeFrame(*_host.engine);
     }
 
     std::filesystem::path _dir;
@@ -158,7 +159,7 @@ TEST_F(FightLevelsTest, APlayerWhoStaysInAShootersSightIsShotDown) {
     player->GetComponent<Rigidbody>()->SetPosition({-6, 0.55f, 15});
     ball->GetComponent<Rigidbody>()->SetPosition({-6, 0.5f, 17});
     std::vector<int> hits;
-    player->Health()->OnDamage.AddListener(this, [&] { hits.push_back(_frame); });
+    player->Health()->OnDamage.AddListener([&] { hits.push_back(_frame); });
     for (_frame = 0; _frame < 600 && Screen() == "ActionPhase"; ++_frame) Play(1);
     EXPECT_EQ(Screen(), "Lose");
     ASSERT_EQ(hits.size(), 3u);
@@ -203,13 +204,12 @@ TEST_F(FightLevelsTest, LaunchingIntoThePacksWinsTheFirstMainLevel) {
         const bool resting = !fly->IsFlying() && !dash->IsInDash() && !dash->IsPreparing();
         const game::AbstractSimpleEnemy* target = NearestEnemy(ball);
         // Wait for the pack to come close and bunch up, then strike through it.
-        const bool inReach =
-            target && glm::length(target->transform().position() - ball) < 6.0f;
+        const bool inReach = target && glm::length(target->transform().position() - ball) < 6.0f;
         if (target && resting && (inReach || !target->IsEnemyActive())) {
             // Stand 3 m behind the ball on the line from the enemy through it.
-            const Vec3 toEnemy = math::Normalized(Vec3(target->transform().position().x - ball.x,
-                                                       0.0f,
-                                                       target->transform().position().z - ball.z));
+            const Vec3 toEnemy =
+                math::Normalized(Vec3(target->transform().position().x - ball.x, 0.0f,
+                                      target->transform().position().z - ball.z));
             const Vec3 spot = ball - toEnemy * 3.0f;
             const Vec3 way(spot.x - me.x, 0.0f, spot.z - me.z);
             if (glm::length(way) > 0.5f && held < 50) {

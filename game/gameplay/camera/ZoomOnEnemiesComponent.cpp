@@ -18,8 +18,7 @@ void ZoomOnEnemiesComponent::Start() {
     _cameraMovement = CameraMovement::Instance();
     _enemiesContainer = EnemiesContainer::Instance();
     if (EnemiesContainer* roster = _enemiesContainer.Get())
-        roster->OnEnemiesEliminated.AddListener(
-            this, [this] { _isActive = false; }, this);
+        roster->OnEnemiesEliminated.AddListener(this, [this] { _isActive = false; });
     if (CameraMovement* camera = _cameraMovement.Get())
         camera->OnAPTransitionComplete.Subscribe(this, [this] { _isCameraReady = true; });
     _state = std::make_shared<IdleState>(_zoomStep);
@@ -38,13 +37,6 @@ void ZoomOnEnemiesComponent::Update() {
         draw.DrawWireSphere(transform().position(), _minRadius, Color{0.5f, 0.5f, 0.5f, 1.0f});
         draw.DrawWireSphere(transform().position(), _maxRadius, Color{0.0f, 0.0f, 0.0f, 1.0f});
     }
-}
-
-void ZoomOnEnemiesComponent::OnDestroy() {
-    if (EnemiesContainer* roster = _enemiesContainer.Get())
-        roster->OnEnemiesEliminated.RemoveListener(this);
-    if (CameraMovement* camera = _cameraMovement.Get())
-        camera->OnAPTransitionComplete.Unsubscribe(this);
 }
 
 }  // namespace tether::game

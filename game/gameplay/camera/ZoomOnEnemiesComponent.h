@@ -32,7 +32,6 @@ protected:
     void OnEnable() override { _isActive = true; }
     void Start() override;
     void Update() override;
-    void OnDestroy() override;
 
 private:
     Ref<CameraMovement> _cameraMovement;

@@ -33,25 +33,17 @@ void AbstractSimpleEnemy::Awake() {
 
 void AbstractSimpleEnemy::Start() {
     if (PlayerDetector* d = _playerDetector.Get())
-        d->OnPlayerDetected.Subscribe(this, [this](PlayerDetector& sender,
-                                                   const TransformEventArgs* e) {
-            OnPlayerDetected(sender, e);
-        });
+        d->OnPlayerDetected.Subscribe(this,
+                                      [this](PlayerDetector& sender, const TransformEventArgs* e) {
+                                          OnPlayerDetected(sender, e);
+                                      });
     _mainCamera = Camera::Main(scene());
     OnStart();
     if (GameManager* gm = GameManager::Instance()) {
         _gameManager = gm;
         gm->OnStartActionPhase.Subscribe(this, [this] { OnStartActionPhase(); });
     }
-    if (HealthComponent* h = Health.Get())
-        h->OnDie.AddListener(
-            this, [this] { OnDie(); }, this);
-}
-
-void AbstractSimpleEnemy::OnDestroy() {
-    if (HealthComponent* h = Health.Get()) h->OnDie.RemoveListener(this);
-    if (GameManager* gm = _gameManager.Get()) gm->OnStartActionPhase.Unsubscribe(this);
-    if (PlayerDetector* d = _playerDetector.Get()) d->OnPlayerDetected.Unsubscribe(this);
+    if (HealthComponent* h = Health.Get()) h->OnDie.AddListener(this, [this] { OnDie(); });
 }
 
 void AbstractSimpleEnemy::OnPlayerDetected(PlayerDetector&, const TransformEventArgs* e) {

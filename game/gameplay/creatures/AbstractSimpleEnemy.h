@@ -55,7 +55,6 @@ protected:
     void Awake() override;
     void Start() override;
     void Update() override;
-    void OnDestroy() override;
 
     // Hooks of the kinds of enemy; overrides call the base first where they extend it.
     virtual void OnAwake() {}

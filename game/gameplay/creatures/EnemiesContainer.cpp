@@ -16,8 +16,7 @@ TETHER_COMPONENT(EnemiesContainer, Component) {
 void EnemiesContainer::Start() {
     for (AbstractSimpleEnemy* enemy : gameObject().GetComponentsInChildren<AbstractSimpleEnemy>()) {
         _enemies.emplace_back(enemy);
-        enemy->OnEnemyKilled.Subscribe(this,
-                                       [this](AbstractSimpleEnemy& e) { OnEnemyKilled(e); });
+        enemy->OnEnemyKilled.Subscribe(this, [this](AbstractSimpleEnemy& e) { OnEnemyKilled(e); });
     }
 }
 
@@ -35,11 +34,6 @@ int EnemiesContainer::CountVisibleEnemiesIncludingExtraBounds(bool includeNotAct
         if (e->AreAllBoundsVisible()) ++count;
     }
     return count;
-}
-
-void EnemiesContainer::OnDestroy() {
-    for (const Ref<AbstractSimpleEnemy>& ref : _enemies)
-        if (AbstractSimpleEnemy* e = ref.Get()) e->OnEnemyKilled.Unsubscribe(this);
 }
 
 }  // namespace tether::game

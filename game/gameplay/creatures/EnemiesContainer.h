@@ -30,7 +30,6 @@ public:
 protected:
     void Awake() override { SetInstance(); }
     void Start() override;
-    void OnDestroy() override;
 
 private:
     void OnEnemyKilled(AbstractSimpleEnemy& enemy);

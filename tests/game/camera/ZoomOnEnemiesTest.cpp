@@ -24,9 +24,12 @@ Kind KindOf(const State* s) {
 
 std::shared_ptr<State> Make(Kind k) {
     switch (k) {
-        case Kind::ZoomingOut: return std::make_shared<ZoomingOutState>(2.0f);
-        case Kind::Resetting: return std::make_shared<ResettingState>(2.0f);
-        default: return std::make_shared<IdleState>(2.0f);
+        case Kind::ZoomingOut:
+            return std::make_shared<ZoomingOutState>(2.0f);
+        case Kind::Resetting:
+            return std::make_shared<ResettingState>(2.0f);
+        default:
+            return std::make_shared<IdleState>(2.0f);
     }
 }
 
@@ -102,7 +105,7 @@ protected:
 TEST_F(ZoomOnEnemiesTest, RunsOnlyAfterTheGlideAndStopsWhenTheRosterEmpties) {
     test::PlainEnemy& hidden = Plain({40, 0.55f, 0}, "Hidden");  // far off screen
     bool glided = false;
-    rig->OnAPTransitionComplete.Subscribe(this, [&] { glided = true; });
+    rig->OnAPTransitionComplete.Subscribe([&] { glided = true; });
     Frame();
     hidden.SetFlags(true, false);
     EXPECT_EQ(KindOf(zoom->CurrentState()), Kind::Idle);

@@ -25,7 +25,7 @@ TEST_P(SightTest, DetectionNeedsAnUnobstructedLineOnTheSightLayers) {
     if (c.wall) Wall({0, 1, 3}, {4, 2, 0.5f}, c.wallLayer);
     auto* detector = enemy.GetComponent<PlayerDetector>();
     int wired = 0;
-    detector->_onDetected.AddListener(this, [&] { ++wired; });
+    detector->_onDetected.AddListener([&] { ++wired; });
     Frame(5);
     EXPECT_EQ(detector->IsDetected(), c.detected);
     EXPECT_EQ(wired, c.detected ? 1 : 0);
@@ -48,8 +48,7 @@ TEST_F(EnemyBaseTest, SightBlockedUntilTheWallGoesThenReportedOnceOnly) {
     GameObject& wall = Wall({0, 1, 3}, {4, 2, 0.5f});
     auto* detector = enemy.GetComponent<PlayerDetector>();
     std::vector<Transform*> seen;
-    detector->OnPlayerDetected.Subscribe(this, [&](PlayerDetector& sender,
-                                                   const TransformEventArgs* e) {
+    detector->OnPlayerDetected.Subscribe([&](PlayerDetector& sender, const TransformEventArgs* e) {
         EXPECT_EQ(&sender, detector);
         seen.push_back(e ? e->GetTransform() : nullptr);
     });
@@ -125,10 +124,10 @@ TEST_F(EnemyBaseTest, TheLastDeathEmptiesTheRosterAndIsReportedOnce) {
     std::vector<PlainEnemy*> enemies{&Plain({-2, 0.55f, 6}, "A"), &Plain({0, 0.55f, 6}, "B"),
                                      &Plain({2, 0.55f, 6}, "C")};
     int eliminated = 0;
-    roster->OnEnemiesEliminated.AddListener(this, [&] { ++eliminated; });
+    roster->OnEnemiesEliminated.AddListener([&] { ++eliminated; });
     std::vector<const AbstractSimpleEnemy*> killed;
     for (PlainEnemy* e : enemies)
-        e->OnEnemyKilled.Subscribe(this, [&](AbstractSimpleEnemy& who) { killed.push_back(&who); });
+        e->OnEnemyKilled.Subscribe([&](AbstractSimpleEnemy& who) { killed.push_back(&who); });
     StartPlay();
     ASSERT_EQ(roster->Enemies().size(), 3u);
 
@@ -139,7 +138,8 @@ TEST_F(EnemyBaseTest, TheLastDeathEmptiesTheRosterAndIsReportedOnce) {
         EXPECT_EQ(roster->Enemies().size(), left);
         EXPECT_EQ(eliminated, left == 0 ? 1 : 0);
     }
-    EXPECT_EQ(killed, (std::vector<const AbstractSimpleEnemy*>{enemies[1], enemies[0], enemies[2]}));
+    EXPECT_EQ(killed,
+              (std::vector<const AbstractSimpleEnemy*>{enemies[1], enemies[0], enemies[2]}));
     for (PlainEnemy* e : enemies) EXPECT_FALSE(e->IsEnemyActive());
     // A dead roster has nothing left to raise.
     enemies[2]->GetComponent<HealthComponent>()->ApplyDamage(5);
@@ -148,7 +148,7 @@ TEST_F(EnemyBaseTest, TheLastDeathEmptiesTheRosterAndIsReportedOnce) {
 
 TEST_F(EnemyBaseTest, AnEmptyRosterNeverReportsElimination) {
     int eliminated = 0;
-    roster->OnEnemiesEliminated.AddListener(this, [&] { ++eliminated; });
+    roster->OnEnemiesEliminated.AddListener([&] { ++eliminated; });
     StartPlay();
     Frame(5);
     EXPECT_TRUE(roster->Enemies().empty());
