@@ -32,6 +32,8 @@ constexpr double kSettleAtMost = 6.0;
 // Letting go this close to the spot behind the ball keeps the shot within a few degrees.
 constexpr float kSpotTolerance = 0.12f;
 constexpr double kSteerAtMost = 3.5;
+constexpr double kSteerUnderAttack =
+    1.2;  // chasers close in: a rough throw now beats a fine one later
 constexpr double kWalkAtMost = 4.0;
 // The rope between the player and the ball, as it looks when pulled tight.
 constexpr float kRope = 4.0f;
@@ -150,7 +152,8 @@ void Autoplayer::OnScreens(Engine& engine, double now) {
             LevelResult r;
             r.levelNumber = number;
             r.level = LevelFile(*gm, number);
-            if (r.level.empty() && gm->CurrentLevel()) r.level = gm->CurrentLevel()->gameObject().name();
+            if (r.level.empty() && gm->CurrentLevel())
+                r.level = gm->CurrentLevel()->gameObject().name();
             _results.push_back(std::move(r));
         }
         ++_results.back().tries;
@@ -193,7 +196,10 @@ void Autoplayer::Play(Engine& engine, const Sight& sight, double now) {
             if (now - _releasedAt < kAfterRelease) return;
             // The arrow says when the next release can launch.
             if (!sight.launchReady && now - _releasedAt < kSettleAtMost) return;
-            if (!settled && now - _releasedAt < kSettleAtMost) return;
+            // With chasers about there is no time to wait for the ball to stop: the next
+            // throw goes as soon as the arrow says it can.
+            const bool underAttack = !sight.enemies.empty();
+            if (!settled && !underAttack && now - _releasedAt < kSettleAtMost) return;
             if (_countLaunch) {
                 const float moved = FlatDistance(sight.ball, _ballAtRelease);
                 if (moved > 1.0f) ++_results.back().launches;
@@ -241,11 +247,14 @@ void Autoplayer::Play(Engine& engine, const Sight& sight, double now) {
             std::ostringstream what;
             what << "steering behind the ball to send it at " << _aim.what << " (launch "
                  << _results.back().launches + 1 << ", player at " << std::lround(sight.player.x)
-                 << "," << std::lround(sight.player.z) << ", ball at "
-                 << std::lround(sight.ball.x) << "," << std::lround(sight.ball.z) << ")";
+                 << "," << std::lround(sight.player.z) << ", ball at " << std::lround(sight.ball.x)
+                 << "," << std::lround(sight.ball.z) << ")";
             _doing = what.str();
-            const bool there = off < kSpotTolerance && playerSpeed < 2.0f && sight.launchReady;
-            const bool stuck = now - _stepStarted > kSteerAtMost;
+            // Enemies are bigger targets than a lever or a pad, and standing still is costly.
+            const float tolerance = sight.enemies.empty() ? kSpotTolerance : kSpotTolerance * 4.0f;
+            const bool there = off < tolerance && playerSpeed < 2.0f && sight.launchReady;
+            const bool stuck =
+                now - _stepStarted > (sight.enemies.empty() ? kSteerAtMost : kSteerUnderAttack);
             if (there || stuck) {
                 if (!_finger.IsDown()) {
                     // Already standing there: a short pull away from the ball to let go of.
@@ -276,7 +285,8 @@ std::optional<Vec3> Autoplayer::WalkGoal(const Sight& sight) const {
             return std::nullopt;
     const Sighted* nearest = nullptr;
     for (const Sighted& f : sight.finishes)
-        if (!nearest || FlatDistance(f.position, sight.ball) < FlatDistance(nearest->position, sight.ball))
+        if (!nearest ||
+            FlatDistance(f.position, sight.ball) < FlatDistance(nearest->position, sight.ball))
             nearest = &f;
     // The rope lets the player reach this far from the ball; the pad is stepped on at its edge.
     if (FlatDistance(nearest->position, sight.ball) > kRope + nearest->radius - 0.3f)
@@ -288,21 +298,37 @@ std::optional<Vec3> Autoplayer::WalkGoal(const Sight& sight) const {
 }
 
 std::optional<Autoplayer::Aim> Autoplayer::Plan(const Sight& sight) {
-    // Enemies first, then the levers not yet thrown, then the finish.
-    std::vector<Sighted> targets = sight.enemies;
-    if (targets.empty())
-        for (const Sighted& lever : sight.levers) {
-            bool thrown = false;
-            for (const auto& [object, pose] : _leverPoses)
-                if (object.Get() == lever.object && !SamePose(SceneView::Pose(*lever.object), pose))
-                    thrown = true;
-            if (!thrown) targets.push_back(lever);
+    // Enemies first, then the levers not yet thrown, then the finish. An enemy that no throw
+    // can reach (behind a closed gate) waits until a lever has opened the way.
+    const auto nearestFirst = [&](std::vector<Sighted>& list) {
+        std::stable_sort(list.begin(), list.end(), [&](const Sighted& a, const Sighted& b) {
+            return FlatDistance(a.position, sight.ball) < FlatDistance(b.position, sight.ball);
+        });
+    };
+    std::vector<Sighted> enemies = sight.enemies;
+    nearestFirst(enemies);
+    for (const Sighted& enemy : enemies)
+        if (auto aim = AimAt(sight, enemy, 0.0f); aim && aim->score < 2.0f) {
+            std::vector<Sighted> one{enemy};
+            return AimAtFirst(sight, one);
         }
+    std::vector<Sighted> targets;
+    for (const Sighted& lever : sight.levers) {
+        bool thrown = false;
+        for (const auto& [object, pose] : _leverPoses)
+            if (object.Get() == lever.object && !SamePose(SceneView::Pose(*lever.object), pose))
+                thrown = true;
+        if (!thrown) targets.push_back(lever);
+    }
+    if (targets.empty()) targets = enemies;
     if (targets.empty()) targets = sight.finishes;
     if (targets.empty()) return std::nullopt;
-    std::stable_sort(targets.begin(), targets.end(), [&](const Sighted& a, const Sighted& b) {
-        return FlatDistance(a.position, sight.ball) < FlatDistance(b.position, sight.ball);
-    });
+    nearestFirst(targets);
+    return AimAtFirst(sight, targets);
+}
+
+std::optional<Autoplayer::Aim> Autoplayer::AimAtFirst(const Sight& sight,
+                                                      const std::vector<Sighted>& targets) {
     const Sighted& target = targets.front();
     _shotsAtTarget = target.name == _target ? _shotsAtTarget + 1 : 0;
     _target = target.name;
@@ -350,14 +376,15 @@ std::optional<Autoplayer::Aim> Autoplayer::AimAt(const Sight& sight, const Sight
             if (back < room) continue;
             float score = PathScore(sight.ball, u, target);
             for (const auto& [from, way] : _failedShots)
-                if (FlatDistance(from, sight.ball) < 0.7f && glm::dot(way, u) > 0.96f) score += 6.0f;
+                if (FlatDistance(from, sight.ball) < 0.7f && glm::dot(way, u) > 0.96f)
+                    score += 6.0f;
             if (score >= bestScore) continue;
             // Where to stand: as far back as the walls beside that spot allow.
             float pull = std::min(3.0f, back - 0.45f);
             while (pull > 0.9f && !_view->Clear(sight.ball - u * pull, 0.45f)) pull -= 0.25f;
             if (pull <= 0.9f) continue;
             bestScore = score;
-            best = Aim{u, pull, target.name};
+            best = Aim{u, pull, target.name, score};
         }
         if (best) break;
     }
@@ -397,7 +424,8 @@ Vec3 Autoplayer::SteerPoint(const Sight& sight, const Vec3& goal) const {
     return sight.ball + out * radius;
 }
 
-void Autoplayer::HoldToward(Engine& engine, const Sight& sight, const Vec3& goal, float slowWithin) {
+void Autoplayer::HoldToward(Engine& engine, const Sight& sight, const Vec3& goal,
+                            float slowWithin) {
     const Vec3 point = SteerPoint(sight, goal);
     const Vec3 way = Flat(point - sight.player);
     const float d = glm::length(way);

@@ -25,13 +25,13 @@ namespace tether::app::autoplay {
 
 /// One level as the autoplayer played it.
 struct LevelResult {
-    std::string level;      ///< the level's file (content path), or its name
-    int levelNumber = 0;    ///< the stored level number it was played at
+    std::string level;    ///< the level's file (content path), or its name
+    int levelNumber = 0;  ///< the stored level number it was played at
     bool won = false;
-    double seconds = 0.0;   ///< game seconds of play, from PLAY to the end, over all tries
-    int launches = 0;       ///< releases that sent the ball flying
-    int tries = 0;          ///< PLAY presses
-    std::string doing;      ///< what the player was doing when the level ended or the run stopped
+    double seconds = 0.0;  ///< game seconds of play, from PLAY to the end, over all tries
+    int launches = 0;      ///< releases that sent the ball flying
+    int tries = 0;         ///< PLAY presses
+    std::string doing;     ///< what the player was doing when the level ended or the run stopped
 };
 
 class Autoplayer {
@@ -54,12 +54,14 @@ private:
         Vec3 direction{0.0f};  // the way to send the ball (horizontal, unit)
         float pull = 3.0f;     // how far behind the ball to let go
         std::string what;      // for the record
+        float score = 0.0f;    // below 1 the ball passes over the target, below 2 after a rebound
     };
 
     void OnScreens(Engine& engine, double now);
     void Play(Engine& engine, const Sight& sight, double now);
     bool Press(Engine& engine, GameObject* button, double now);
     std::optional<Aim> Plan(const Sight& sight);
+    std::optional<Aim> AimAtFirst(const Sight& sight, const std::vector<Sighted>& targets);
     std::optional<Vec3> WalkGoal(const Sight& sight) const;
     std::optional<Aim> AimAt(const Sight& sight, const Sighted& target, float jitterDegrees);
     float PathScore(const Vec3& ball, const Vec3& way, const Sighted& target) const;
@@ -77,8 +79,8 @@ private:
     Ref<GameObject> _lastButton;
     double _buttonSeen = -1.0, _pressedAt = -1.0;
     bool _inPlay = false;
-    double _clock = 0.0;        // the player's own pace (s)
-    double _playStarted = 0.0;  // game time of the PLAY press
+    double _clock = 0.0;          // the player's own pace (s)
+    double _playStarted = 0.0;    // game time of the PLAY press
     double _secondsBefore = 0.0;  // play of the level's earlier tries
 
     // The action phase.

@@ -97,7 +97,8 @@ TEST_F(ReliabilityTest, WhatTheGameCannotRunWithIsRefusedByValidationAndAtStartA
         {"no main levels",
          [](ReliabilityTest& t) {
              t.Edit("scenes/game.yaml",
-                    "[levels/main_1.yaml, levels/main_2.yaml, levels/main_3.yaml]", "[]");
+                    "[levels/main_1.yaml, levels/main_2.yaml, levels/main_3.yaml, levels/main_4.yaml]",
+                    "[]");
          },
          "scenes/game.yaml:8:22: the GameManager's _listLevels is empty", true},
         {"game scene misnamed",
@@ -127,7 +128,7 @@ TEST_F(ReliabilityTest, WhatTheGameCannotRunWithIsRefusedByValidationAndAtStartA
          "levels/main_1.yaml:", false},
         {"scale zero in a level",
          [](ReliabilityTest& t) {
-             t.Edit("levels/main_1.yaml", "scale: [9, 1.5, 0.5]", "scale: [9, 0, 0.5]");
+             t.Edit("levels/main_1.yaml", "scale: [11, 1.5, 0.6]", "scale: [11, 0, 0.6]");
          },
          "scale[1] is 0: a scale is from 0.001 to 10000", false},
     };

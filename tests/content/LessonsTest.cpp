@@ -13,6 +13,7 @@
 #include "engine/nav/NavMesh.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/core/GameManager.h"
+#include "game/gameplay/creatures/HealthComponent.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UIState.h"
 
@@ -159,6 +160,12 @@ TEST_F(LessonsTest, SteppingOnTheFinishPadWinsTheLessonOnce) {
         app::InputScript script = Launch();
         Play(script, 40);
         GameObject* player = Find(std::string(c.root) + "/PlayerRig/Player");
+        // The destructibles lesson brings its pad up once its one enemy is down.
+        if (GameObject* shooter = Find(std::string(c.root) + "/Enemies/Shooter")) {
+            EXPECT_FALSE(Find(std::string(c.root) + "/FinishPad")->activeSelf());
+            shooter->GetComponent<game::HealthComponent>()->ApplyDamage(1);
+            Play(script, 2);
+        }
         GameObject* pad = Find(std::string(c.root) + "/FinishPad");
         ASSERT_NE(player, nullptr);
         ASSERT_NE(pad, nullptr);

@@ -1,0 +1,55 @@
+// The agent never turns the chaser; what it faces is up to its level data.
+#include "game/gameplay/creatures/SimpleMeleeEnemy.h"
+
+#include "engine/core/Reflect.h"
+
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+
+namespace tether::game {
+
+TETHER_COMPONENT(SimpleMeleeEnemy, AbstractSimpleEnemy) {
+    TETHER_FIELD(_speed);
+}
+
+void SimpleMeleeEnemy::OnAwake() {
+    _agent = GetComponent<NavMeshAgent>();
+}
+
+void SimpleMeleeEnemy::OnStart() {
+    if (NavMeshAgent* agent = _agent.Get()) {
+        agent->SetUpdateRotation(false);
+        agent->SetSpeed(_speed);
+    }
+    _path = std::make_unique<NavMeshPath>();
+}
+
+void SimpleMeleeEnemy::OnPlayerDetected(PlayerDetector& sender, const TransformEventArgs* e) {
+    AbstractSimpleEnemy::OnPlayerDetected(sender, e);
+    if (IsGameStarted)
+        if (tether::Animator* a = Animator.Get()) a->SetBool(IsActiveKey, true);
+}
+
+void SimpleMeleeEnemy::OnStartActionPhase() {
+    AbstractSimpleEnemy::OnStartActionPhase();
+    if (IsActive)
+        if (tether::Animator* a = Animator.Get()) a->SetBool(IsActiveKey, true);
+}
+
+void SimpleMeleeEnemy::OnUpdate() {
+    // All chasers plan on the same frames; in between they keep to their last path.
+    if (time().frameCount % kReplanFrames != 0) return;
+    NavMeshAgent* agent = _agent.Get();
+    const Transform* target = Target.Get();
+    if (!agent || !target || !_path) return;
+    if (agent->CalculatePath(target->position(), *_path)) agent->SetPath(*_path);
+}
+
+void SimpleMeleeEnemy::OnDie() {
+    AbstractSimpleEnemy::OnDie();
+    if (tether::Animator* a = Animator.Get()) a->SetBool(IsDeadKey, true);
+    if (NavMeshAgent* agent = _agent.Get())
+        if (agent->isActiveAndEnabled()) agent->ResetPath();
+}
+
+}  // namespace tether::game

@@ -1,0 +1,235 @@
+// The main levels played headless through the whole game: each is a fight that is won when
+// its roster is emptied and lost when the player's health runs out.
+#include "tests/content/ContentDir.h"
+
+#include "app/Host.h"
+#include "app/InputScript.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Prefs.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/Rigidbody.h"
+#include "game/core/GameManager.h"
+#include "game/gameplay/creatures/EnemiesContainer.h"
+#include "game/gameplay/creatures/HealthComponent.h"
+#include "game/gameplay/player/BallFlyManager.h"
+#include "game/gameplay/player/Player.h"
+#include "game/gameplay/player/PlayerDashManager.h"
+#include "game/ui/UIManager.h"
+#include "game/ui/UIState.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace tether::test {
+namespace {
+
+constexpr int kFirstMainLevel = 3;  // after the three tutorials
+// The stored level numbers of the main levels that are fights.
+constexpr int kFightLevels[] = {kFirstMainLevel, kFirstMainLevel + 1, kFirstMainLevel + 2,
+                                kFirstMainLevel + 3};
+
+class FightLevelsTest : public ::testing::Test {
+protected:
+    FightLevelsTest()
+        : _dir(std::filesystem::temp_directory_path() /
+               ("tether_fight_" + std::to_string(::getpid()))) {
+        std::filesystem::remove_all(_dir);
+        std::filesystem::create_directories(_dir);
+    }
+    ~FightLevelsTest() override {
+        _host.engine.reset();  // the scene goes before the services it uses
+        std::filesystem::remove_all(_dir);
+    }
+
+    /// Starts the game scene headless with the stored level `level` and `script` as input.
+    bool StartGame(int level, const std::string& script) {
+        Prefs(_dir).SetInt("Level", level);
+        _host.contentDir = ContentDir();
+        _host.options.headless = true;
+        _host.options.scene = "game";
+        _host.options.prefs = _dir.string();
+        std::vector<std::string> errors;
+        auto parsed = app::InputScript::Parse(script, "fight.yaml", errors);
+        if (!parsed) {
+            ADD_FAILURE() << errors.front();
+            return false;
+        }
+        _script = std::move(*parsed);
+        return SetupHost(_host) && StartFirstScene(_host);
+    }
+    /// Plays `frames` frames (1/60 s each).
+    void Play(int frames) {
+        for (int i = 0; i < frames; ++i) {
+            _script.BeforeFrame(*_host.engine);
+            _host.engine->Frame(1.0f / 60.0f);
+        }
+    }
+    std::string Screen() const {
+        auto state = game::UIManager::Instance()->CurrentState();
+        return state ? game::UIStateName(*state) : "";
+    }
+    int LiveEnemies() const {
+        int n = 0;
+        if (auto* roster = game::EnemiesContainer::Instance())
+            for (const auto& e : roster->Enemies()) n += e ? 1 : 0;
+        return n;
+    }
+
+    /// The living roster enemy nearest to `from`, among those that have seen the player when
+    /// any has; null when the roster is empty.
+    const game::AbstractSimpleEnemy* NearestEnemy(const Vec3& from) const {
+        const game::AbstractSimpleEnemy* best = nullptr;
+        float bestDistance = 0.0f;
+        bool anyActive = false;
+        if (auto* roster = game::EnemiesContainer::Instance())
+            for (const auto& ref : roster->Enemies()) anyActive |= ref && ref->IsEnemyActive();
+        if (auto* roster = game::EnemiesContainer::Instance())
+            for (const auto& ref : roster->Enemies()) {
+                const game::AbstractSimpleEnemy* e = ref.Get();
+                if (!e || (anyActive && !e->IsEnemyActive())) continue;
+                const float d = glm::length(e->transform().position() - from);
+                if (!best || d < bestDistance) best = e, bestDistance = d;
+            }
+        return best;
+    }
+    /// Holds the stick at `stick` for the coming frame, or lets it go.
+    void Input(Vec2 stick, bool release) {
+        const int coming = _host.engine->time().frameCount + 1;
+        std::string line;
+        if (release)
+            line = "- {frame: " + std::to_string(coming) + ", release: true}\n";
+        else if (stick != Vec2(0.0f))
+            line = "- {frame: " + std::to_string(coming) + ", stick: [" +
+                   std::to_string(std::clamp(stick.x, -1.0f, 1.0f)) + ", " +
+                   std::to_string(std::clamp(stick.y, -1.0f, 1.0f)) + "]}\n";
+        if (line.empty()) return;
+        std::vector<std::string> errors;
+        if (auto one = app::InputScript::Parse(line, "bot.yaml", errors))
+            one->BeforeFrame(*_host.engine);
+    }
+
+    std::filesystem::path _dir;
+    app::Host _host;
+    app::InputScript _script;
+    int _frame = 0;
+};
+
+// Every enemy of a main level is in its roster, and emptying the roster wins the level: the
+// win screen comes once the last one has popped, and the next level is stored.
+TEST_F(FightLevelsTest, EmptyingTheRosterWinsEveryMainLevel) {
+    for (int level : kFightLevels) {
+        SCOPED_TRACE("main level " + std::to_string(level - kFirstMainLevel + 1));
+        ASSERT_TRUE(StartGame(level, "- {frame: 10, click: /UI/Start/StartButton}\n"));
+        Play(20);
+        auto* roster = game::EnemiesContainer::Instance();
+        ASSERT_NE(roster, nullptr);
+        const auto enemies = roster->Enemies();
+        ASSERT_GE(enemies.size(), 3u);
+        EXPECT_EQ(enemies.size(),
+                  _host.engine->scene().FindObjectsOfType<game::AbstractSimpleEnemy>().size());
+        for (const auto& e : enemies) {
+            ASSERT_TRUE(e);
+            e->GetComponent<game::HealthComponent>()->ApplyDamage(1);
+        }
+        EXPECT_EQ(Screen(), "ActionPhase");
+        Play(60);
+        EXPECT_EQ(LiveEnemies(), 0) << "every enemy pops and is gone";
+        EXPECT_EQ(Screen(), "Finish");
+        EXPECT_EQ(game::GameManager::Instance()->LevelNum(), level + 1);
+        _host.engine.reset();
+        _host = {};
+    }
+}
+
+// Standing in a shooter's sight is deadly: a shot every two seconds, one hit point each, and
+// the third hit loses the level.
+TEST_F(FightLevelsTest, APlayerWhoStaysInAShootersSightIsShotDown) {
+    ASSERT_TRUE(StartGame(kFirstMainLevel + 3, "- {frame: 10, click: /UI/Start/StartButton}\n"));
+    Play(20);
+    game::Player* player = game::Player::Instance();
+    ASSERT_NE(player, nullptr);
+    // Past the first shooter's cover, 3.5 m beyond the shooter: both in the camera's view.
+    GameObject* ball = _host.engine->scene().FindByPath("/Main4/PlayerRig/Ball");
+    ASSERT_NE(ball, nullptr);
+    player->GetComponent<Rigidbody>()->SetPosition({-6, 0.55f, 15});
+    ball->GetComponent<Rigidbody>()->SetPosition({-6, 0.5f, 17});
+    std::vector<int> hits;
+    player->Health()->OnDamage.AddListener([&] { hits.push_back(_frame); });
+    for (_frame = 0; _frame < 600 && Screen() == "ActionPhase"; ++_frame) Play(1);
+    EXPECT_EQ(Screen(), "Lose");
+    ASSERT_EQ(hits.size(), 3u);
+    // Two seconds of on-screen time apart; the camera's moves may take the shooter off the
+    // screen for a moment, which the shot timer does not count.
+    EXPECT_GE(hits[1] - hits[0], 118);
+    EXPECT_LE(hits[1] - hits[0], 160);
+    EXPECT_EQ(game::GameManager::Instance()->LevelNum(), kFirstMainLevel + 3);
+}
+
+// The first main level's pack comes for a player who never moves, and kills it.
+TEST_F(FightLevelsTest, APlayerWhoNeverMovesIsKilledByTheFirstPack) {
+    ASSERT_TRUE(StartGame(kFirstMainLevel, "- {frame: 10, click: /UI/Start/StartButton}\n"));
+    int frames = 0;
+    while (frames < 1800 && Screen() != "Lose") {
+        Play(1);
+        ++frames;
+    }
+    EXPECT_EQ(Screen(), "Lose");
+    EXPECT_LT(frames, 1200) << "within 20 s";
+    EXPECT_EQ(game::GameManager::Instance()->LevelNum(), kFirstMainLevel) << "the level stays";
+    EXPECT_EQ(LiveEnemies(), 7) << "nobody was hurt but the player";
+}
+
+// A run played through the stick alone, as a person plays: whenever the ball lies still, step
+// to the far side of it from the nearest enemy and let go, so the ball (bent by the aim
+// assist) and the player after it cut through the pack. It empties the first main level.
+TEST_F(FightLevelsTest, LaunchingIntoThePacksWinsTheFirstMainLevel) {
+    ASSERT_TRUE(StartGame(kFirstMainLevel, "- {frame: 10, click: /UI/Start/StartButton}\n"));
+    Play(20);
+    game::Player* player = game::Player::Instance();
+    auto* fly = _host.engine->scene().FindObjectOfType<game::BallFlyManager>();
+    auto* dash = game::PlayerDashManager::Instance();
+    ASSERT_TRUE(player && fly && dash);
+    int held = 0;
+    int frames = 0;
+    while (frames < 60 * 90 && Screen() == "ActionPhase") {
+        const Vec3 ball = fly->transform().position();
+        const Vec3 me = player->transform().position();
+        Vec2 stick(0.0f);
+        bool release = false;
+        const bool resting = !fly->IsFlying() && !dash->IsInDash() && !dash->IsPreparing();
+        const game::AbstractSimpleEnemy* target = NearestEnemy(ball);
+        // Wait for the pack to come close and bunch up, then strike through it.
+        const bool inReach = target && glm::length(target->transform().position() - ball) < 6.0f;
+        if (target && resting && (inReach || !target->IsEnemyActive())) {
+            // Stand 3 m behind the ball on the line from the enemy through it.
+            const Vec3 toEnemy =
+                math::Normalized(Vec3(target->transform().position().x - ball.x, 0.0f,
+                                      target->transform().position().z - ball.z));
+            const Vec3 spot = ball - toEnemy * 3.0f;
+            const Vec3 way(spot.x - me.x, 0.0f, spot.z - me.z);
+            if (glm::length(way) > 0.5f && held < 50) {
+                const Vec3 d = math::Normalized(way);
+                stick = {d.x, d.z};
+                ++held;
+            } else if (held > 0) {
+                release = true;
+                held = 0;
+            }
+        }
+        Input(stick, release);
+        Play(1);
+        ++frames;
+    }
+    EXPECT_EQ(LiveEnemies(), 0);
+    Play(60);
+    EXPECT_EQ(Screen(), "Finish");
+    EXPECT_EQ(game::GameManager::Instance()->LevelNum(), kFirstMainLevel + 1);
+}
+
+}  // namespace
+}  // namespace tether::test
