@@ -53,8 +53,6 @@ bool QuietBody(const BodyRecord* b) {
 }
 
 bool QuietObject(const btCollisionObject* o) {
-    if (o->isStaticObject()) return true;
-    if (o->isKinematicObject() || o->isActive()) return false;
     const ObjectInfo info = InfoOf(o);
     // Triggers riding on a body follow it every step.
     if (info.collider && info.collider->owner) return false;
@@ -164,10 +162,9 @@ void PhysicsWorld::Impl::GatherContacts() {
         const Collider* c = ref.Get();
         return c ? c->_record : nullptr;
     };
-    // Moved out: the exits below look only at pairs missing from the new list.
-    for (ContactPair& old : pairs)
+    for (const ContactPair& old : pairs)
         if (QuietCollider(recordOf(old.a)) && QuietCollider(recordOf(old.b)))
-            resting.push_back(std::move(old));
+            resting.push_back(old);
     if (!resting.empty()) {
         std::vector<ContactPair> merged;
         merged.reserve(now.size() + resting.size());
