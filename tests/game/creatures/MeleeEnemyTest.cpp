@@ -63,7 +63,9 @@ TEST_P(ReplanTest, PlansOnlyOnFramesThatAreMultiplesOfThirty) {
     while (planned == 0 && FrameCount() < c.firstPlan + 5) {
         Frame();
         if (agent->hasPath()) planned = FrameCount();
-        if (!planned) EXPECT_NEAR(glm::length(chaser.transform().position() - start), 0.0f, 1e-3f);
+        if (!planned) {
+            EXPECT_NEAR(glm::length(chaser.transform().position() - start), 0.0f, 1e-3f);
+        }
     }
     EXPECT_EQ(planned, c.firstPlan);
 
