@@ -298,17 +298,17 @@ std::optional<std::vector<std::int16_t>> ToEngineFormat(const Uint8* data, std::
 
 std::shared_ptr<Sound> DecodeWav(std::string_view bytes, const std::string& path,
                                  data::DataErrors& errors) {
-    SDL_AudioSpec spec;
+    SDL_AudioSpec format;
     Uint8* buf = nullptr;
     Uint32 len = 0;
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    if (!rw || !SDL_LoadWAV_RW(rw, 1, &spec, &buf, &len)) {
+    if (!rw || !SDL_LoadWAV_RW(rw, 1, &format, &buf, &len)) {
         errors.push_back(
             {path, 1, 1, std::string("expected a WAV file SDL can read: ") + SDL_GetError()});
         return nullptr;
     }
     std::string why;
-    auto samples = ToEngineFormat(buf, len, spec.format, spec.channels, spec.freq, why);
+    auto samples = ToEngineFormat(buf, len, format.format, format.channels, format.freq, why);
     SDL_FreeWAV(buf);
     if (!samples) {
         errors.push_back({path, 1, 1, "cannot convert the WAV file's samples: " + why});

@@ -3,6 +3,7 @@
 #include "app/Host.h"
 #include "app/InputScript.h"
 #include "app/Report.h"
+#include "tests/app/HeadlessGameTest.h"
 
 #include "engine/core/Transform.h"
 #include "engine/physics/Rigidbody.h"
@@ -38,26 +39,13 @@ struct Sample {
     bool flying = false, dashing = false, preparing = false, running = false, invincible = false;
 };
 
-class ScriptedLaunchTest : public ::testing::Test {
+class ScriptedLaunchTest : public HeadlessGameTest {
 protected:
-    ScriptedLaunchTest()
-        : dir(std::filesystem::temp_directory_path() /
-              ("tether_launch_" + std::to_string(::getpid()))) {
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-    }
-    ~ScriptedLaunchTest() override {
-        host.engine.reset();
-        std::filesystem::remove_all(dir);
-    }
+    ScriptedLaunchTest() : HeadlessGameTest("launch") {}
 
     /// Starts the game headless from the entry scene, as the command line does; false (with
     /// the reason) when it cannot start or the script is refused.
     bool Start(const std::string& script) {
-        const char* content = std::getenv("TETHER_CONTENT");
-        host.contentDir = content ? content : "content";
-        host.options.headless = true;
-        host.options.prefs = dir.string();
         if (!SetupHost(host) || !StartFirstScene(host)) {
             ADD_FAILURE() << "the game did not start";
             return false;
@@ -108,8 +96,6 @@ protected:
     const Sample& At(int f) { return samples.at(f); }
     nlohmann::json Report() { return MakeReport(*host.engine, HostReport(host)); }
 
-    std::filesystem::path dir;
-    Host host;
     std::optional<InputScript> input;
     int frame = 0;
     std::map<int, Sample> samples;

@@ -3,6 +3,7 @@
 #include "app/Host.h"
 #include "app/InputScript.h"
 #include "app/Report.h"
+#include "tests/app/HeadlessGameTest.h"
 
 #include "engine/audio/AudioRecorder.h"
 #include "engine/core/Prefs.h"
@@ -21,24 +22,11 @@
 namespace tether::app {
 namespace {
 
-class SoundPlayTest : public ::testing::Test {
+class SoundPlayTest : public HeadlessGameTest {
 protected:
-    SoundPlayTest()
-        : dir(std::filesystem::temp_directory_path() /
-              ("tether_sound_" + std::to_string(::getpid()))) {
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-    }
-    ~SoundPlayTest() override {
-        host.engine.reset();
-        std::filesystem::remove_all(dir);
-    }
+    SoundPlayTest() : HeadlessGameTest("sound") {}
 
     void Start(const std::string& script) {
-        const char* content = std::getenv("TETHER_CONTENT");
-        host.contentDir = content ? content : "content";
-        host.options.headless = true;
-        host.options.prefs = dir.string();
         host.options.debug = true;  // the end screens are reached through the debug corner
         ASSERT_TRUE(SetupHost(host) && StartFirstScene(host));
         std::vector<std::string> errors;
@@ -67,8 +55,6 @@ protected:
         return it == v.end() ? -1 : it - v.begin();
     }
 
-    std::filesystem::path dir;
-    Host host;
     std::optional<InputScript> input;
     AudioRecorder* recorder = nullptr;
     int frame = 0;

@@ -3,6 +3,7 @@
 #include "app/Host.h"
 #include "app/InputScript.h"
 #include "app/Report.h"
+#include "tests/app/HeadlessGameTest.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -19,24 +20,11 @@
 namespace tether::app {
 namespace {
 
-class TutorialRunTest : public ::testing::Test {
+class TutorialRunTest : public HeadlessGameTest {
 protected:
-    TutorialRunTest()
-        : dir(std::filesystem::temp_directory_path() /
-              ("tether_tutorial_run_" + std::to_string(::getpid()))) {
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-    }
-    ~TutorialRunTest() override {
-        host.engine.reset();
-        std::filesystem::remove_all(dir);
-    }
+    TutorialRunTest() : HeadlessGameTest("tutorial_run") {}
 
     bool Start(const std::string& script) {
-        const char* content = std::getenv("TETHER_CONTENT");
-        host.contentDir = content ? content : "content";
-        host.options.headless = true;
-        host.options.prefs = dir.string();
         if (!SetupHost(host) || !StartFirstScene(host)) return false;
         std::vector<std::string> errors;
         input = InputScript::Parse(script, "tutorial.yaml", errors);
@@ -54,8 +42,6 @@ protected:
         return shown;
     }
 
-    std::filesystem::path dir;
-    Host host;
     std::optional<InputScript> input;
 };
 
