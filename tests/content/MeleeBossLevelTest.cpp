@@ -98,8 +98,8 @@ protected:
                 if (glm::length(Vec2(p.x, p.z) - pillar) < 1.5f) return false;
             return !(std::abs(p.z - 16.5f) < 1.0f && std::abs(p.x) > 6.2f);  // the side cover
         };
-        for (const float degrees : {0.0f, 25.0f, -25.0f, 50.0f, -50.0f, 75.0f, -75.0f, 100.0f,
-                                    -100.0f}) {
+        for (const float degrees :
+             {0.0f, 25.0f, -25.0f, 50.0f, -50.0f, 75.0f, -75.0f, 100.0f, -100.0f}) {
             const float r = glm::radians(degrees), c = std::cos(r), sn = std::sin(r);
             const Vec3 turned(way.x * c + way.z * sn, 0.0f, -way.x * sn + way.z * c);
             const Vec3 spot = ball - turned * 3.0f;

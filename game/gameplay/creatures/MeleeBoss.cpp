@@ -81,7 +81,7 @@ void MeleeBoss::OnDamage() {
 }
 
 void MeleeBoss::OnUpdate() {
-    if (IsRoutineRunning()) return;
+    if (IsFollowingOrDashing()) return;
     _routine = StartRoutine(_isInDash ? Co_Dash() : Co_Follow());
 }
 

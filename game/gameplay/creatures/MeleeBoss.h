@@ -23,7 +23,7 @@ public:
     /// A dash is requested or running (wind-up included).
     bool IsInDash() const { return _isInDash; }
     /// The follow or the dash routine is running.
-    bool IsRoutineRunning() const { return Component::IsRoutineRunning(_routine); }
+    bool IsFollowingOrDashing() const { return IsRoutineRunning(_routine); }
     /// Accepted hits counted toward the next dash.
     int HealthLostConsecutively() const { return _healthLostConsecutively; }
 

@@ -133,8 +133,8 @@ TEST_F(BossTest, TheArenaIsTakenOnceBeforeTheFirstFrame) {
 struct DashCase {
     const char* name;
     int hitsBeforeDash;
-    int hits;                       // accepted hits, each dealt while the boss is vulnerable
-    std::vector<int> dashOnHits;    // the hits after which a dash was asked for
+    int hits;                     // accepted hits, each dealt while the boss is vulnerable
+    std::vector<int> dashOnHits;  // the hits after which a dash was asked for
 };
 void PrintTo(const DashCase& c, std::ostream* out) {
     *out << c.name;
@@ -166,13 +166,12 @@ TEST_P(DashCountTest, ADashOnEverySetNumberOfAcceptedHits) {
     EXPECT_EQ(dashes, static_cast<int>(c.dashOnHits.size()));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, DashCountTest,
-    ::testing::Values(DashCase{"everyThird", 3, 9, {3, 6, 9}},
-                      DashCase{"everyHit", 1, 3, {1, 2, 3}},
-                      DashCase{"never", 0, 5, {}},
-                      DashCase{"neverWhenNegative", -1, 5, {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, DashCountTest,
+                         ::testing::Values(DashCase{"everyThird", 3, 9, {3, 6, 9}},
+                                           DashCase{"everyHit", 1, 3, {1, 2, 3}},
+                                           DashCase{"never", 0, 5, {}},
+                                           DashCase{"neverWhenNegative", -1, 5, {}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The third hit: the follow routine ends at its next pass and the wind-up starts on the next
 // frame, invincible and standing in a rage; then the charge at dash speed for the dash time;
@@ -192,7 +191,7 @@ TEST_F(BossTest, TheWindUpAndTheChargeAreInvincibleAndRefusedHitsDoNotCount) {
     EXPECT_TRUE(boss.IsInDash());
     EXPECT_EQ(boss.HealthLostConsecutively(), 0);
     Frame();  // the follow routine sees the request and ends
-    EXPECT_FALSE(boss.IsRoutineRunning());
+    EXPECT_FALSE(boss.IsFollowingOrDashing());
     EXPECT_EQ(dashes, 0);
     Frame();  // the wind-up starts
     EXPECT_EQ(dashes, 1);
@@ -305,15 +304,15 @@ TEST_F(BossTest, DeathStopsTheRoutinesAndTheBossStandsForGood) {
     StartPlay();
     RunThroughNextPlanningFrame();
     ASSERT_TRUE(agent->hasPath());
-    ASSERT_TRUE(boss.IsRoutineRunning());
+    ASSERT_TRUE(boss.IsFollowingOrDashing());
     health->ApplyDamage(2);
-    EXPECT_FALSE(boss.IsRoutineRunning());
+    EXPECT_FALSE(boss.IsFollowingOrDashing());
     EXPECT_FALSE(agent->hasPath());
     EXPECT_TRUE(boss.GetComponent<Animator>()->GetBool("isDead"));
     EXPECT_TRUE(roster->Enemies().empty());
     const Vec3 at = boss.transform().position();
     Frame(65);  // past two planning frames
-    EXPECT_FALSE(boss.IsRoutineRunning());
+    EXPECT_FALSE(boss.IsFollowingOrDashing());
     EXPECT_FALSE(agent->hasPath());
     EXPECT_EQ(follows, 1);
     EXPECT_LT(glm::length(boss.transform().position() - at), 0.15f);
@@ -327,21 +326,21 @@ TEST_F(BossTest, SwitchedOffMidChargeTheBossLetsGoOfItsInvincibilityAndStopsCoun
     for (int i = 0; i < 3; ++i) health->ApplyDamage(1);
     Frame(3);
     ASSERT_TRUE(health->Invincible().IsLocked());
-    ASSERT_TRUE(boss.IsRoutineRunning());
+    ASSERT_TRUE(boss.IsFollowingOrDashing());
 
     boss.SetEnabled(false);
-    EXPECT_FALSE(boss.IsRoutineRunning());
+    EXPECT_FALSE(boss.IsFollowingOrDashing());
     EXPECT_FALSE(health->Invincible().IsLocked()) << "no boss left invincible for good";
     health->ApplyDamage(1);
     EXPECT_EQ(health->CurrentHealth(), 5);
     EXPECT_EQ(boss.HealthLostConsecutively(), 0) << "a switched-off boss counts no hits";
     Frame(40);
-    EXPECT_FALSE(boss.IsRoutineRunning());
+    EXPECT_FALSE(boss.IsFollowingOrDashing());
 
     // Switched on again: the dash asked for before runs, and hits count again.
     boss.SetEnabled(true);
     Frame();
-    EXPECT_TRUE(boss.IsRoutineRunning());
+    EXPECT_TRUE(boss.IsFollowingOrDashing());
     EXPECT_EQ(dashes, 2);
     while (boss.IsInDash()) Frame();
     Frame();
