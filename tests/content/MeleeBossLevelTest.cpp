@@ -6,6 +6,8 @@
 #include "app/Host.h"
 #include "app/InputScript.h"
 #include "engine/core/Prefs.h"
+#include "engine/platform/CameraShake.h"
+#include "engine/platform/HapticsRecorder.h"
 #include "engine/core/Transform.h"
 #include "game/core/GameManager.h"
 #include "game/gameplay/creatures/EnemiesContainer.h"
@@ -123,6 +125,39 @@ TEST_F(MeleeBossLevelTest, APlayerWhoNeverMovesIsCaughtByTheBoss) {
     ASSERT_NE(boss, nullptr);
     EXPECT_EQ(boss->GetComponent<game::HealthComponent>()->CurrentHealth(), 9);
     EXPECT_EQ(game::GameManager::Instance()->LevelNum(), kBossLevel) << "the level stays";
+}
+
+// A hit the boss takes while it can be hurt is felt: a heavy haptic, a camera shake and the
+// boss's boom. A hit it refuses (while invincible) is felt not at all.
+TEST_F(MeleeBossLevelTest, OnlyAHitTheBossTakesIsFelt) {
+    ASSERT_TRUE(StartGame(kPressPlay));
+    while (Frame() < 30) Play();
+    ASSERT_EQ(Screen(), "ActionPhase");
+    game::MeleeBoss* boss = Boss();
+    ASSERT_NE(boss, nullptr);
+    auto* health = boss->GetComponent<game::HealthComponent>();
+    auto* haptics = dynamic_cast<HapticsRecorder*>(_host.engine->GetService<Haptics>());
+    auto* shake = _host.engine->scene().FindObjectOfType<CameraShake>();
+    ASSERT_TRUE(haptics && shake && _host.audio);
+    haptics->Clear();
+    const int sounds = _host.audio->soundsPlayed();
+
+    health->Invincible().Retain(this);
+    health->ApplyDamage(1);
+    Play();
+    EXPECT_EQ(health->CurrentHealth(), 9);
+    EXPECT_TRUE(haptics->played().empty());
+    EXPECT_EQ(shake->ActiveShakeCount(), 0u);
+    EXPECT_EQ(_host.audio->soundsPlayed(), sounds);
+
+    health->Invincible().Release(this);
+    health->ApplyDamage(1);
+    Play();
+    EXPECT_EQ(health->CurrentHealth(), 8);
+    ASSERT_EQ(haptics->played().size(), 1u);
+    EXPECT_EQ(haptics->played()[0], HapticPattern::HeavyImpact);
+    EXPECT_EQ(shake->ActiveShakeCount(), 1u);
+    EXPECT_GT(_host.audio->soundsPlayed(), sounds);
 }
 
 // The fight as a person plays it through the stick: whenever the ball lies still and the boss
