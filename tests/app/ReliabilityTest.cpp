@@ -96,9 +96,10 @@ TEST_F(ReliabilityTest, WhatTheGameCannotRunWithIsRefusedByValidationAndAtStartA
          "scenes/game.yaml:1:1: the game scene holds no GameManager", true},
         {"no main levels",
          [](ReliabilityTest& t) {
-             t.Edit("scenes/game.yaml",
-                    "[levels/main_1.yaml, levels/main_2.yaml, levels/main_3.yaml, levels/main_4.yaml]",
-                    "[]");
+             // The list emptied, whatever levels it holds.
+             const std::string text = ReadFile(t.dir / "content/scenes/game.yaml");
+             const auto from = text.find("_listLevels: [") + std::string("_listLevels: ").size();
+             t.Edit("scenes/game.yaml", text.substr(from, text.find(']', from) + 1 - from), "[]");
          },
          "scenes/game.yaml:8:22: the GameManager's _listLevels is empty", true},
         {"game scene misnamed",
