@@ -320,6 +320,16 @@ std::optional<Autoplayer::Aim> Autoplayer::Plan(const Sight& sight) {
                 thrown = true;
         if (!thrown) targets.push_back(lever);
     }
+    // Of several levers still to throw, one that no throw reaches (behind a gate still shut)
+    // waits for one that a throw does reach, as the enemies do.
+    if (targets.size() > 1) {
+        nearestFirst(targets);
+        for (const Sighted& lever : targets)
+            if (auto aim = AimAt(sight, lever, 0.0f); aim && aim->score < 2.0f) {
+                std::vector<Sighted> one{lever};
+                return AimAtFirst(sight, one);
+            }
+    }
     if (targets.empty()) targets = enemies;
     if (targets.empty()) targets = sight.finishes;
     if (targets.empty()) return std::nullopt;

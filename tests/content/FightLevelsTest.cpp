@@ -6,6 +6,7 @@
 #include "app/InputScript.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefs.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/core/GameManager.h"
@@ -229,6 +230,48 @@ TEST_F(FightLevelsTest, LaunchingIntoThePacksWinsTheFirstMainLevel) {
     Play(60);
     EXPECT_EQ(Screen(), "Finish");
     EXPECT_EQ(game::GameManager::Instance()->LevelNum(), kFirstMainLevel + 1);
+}
+
+// The level of two gates: each lever sinks its own gate and leaves the other standing, in
+// either order. The ball is rolled into each lever as a throw would bring it.
+TEST_F(FightLevelsTest, EachLeverOfTheTwoGatesLevelSinksOnlyItsOwnGate) {
+    // Its stored level number: after the tutorials, at its place in the main levels.
+    ASSERT_TRUE(StartGame(0, ""));
+    const game::GameManager* gm = game::GameManager::Instance();
+    ASSERT_NE(gm, nullptr);
+    int level = -1;
+    for (std::size_t i = 0; i < gm->_listLevels.size(); ++i)
+        if (gm->_listLevels[i].path == "levels/main_9.yaml")
+            level = static_cast<int>(gm->_listTutorials.size() + i);
+    ASSERT_GE(level, 0) << "the game scene lists levels/main_9.yaml";
+    _host.engine.reset();
+    _host = {};
+
+    ASSERT_TRUE(StartGame(level, "- {frame: 10, click: /UI/Start/StartButton}\n"));
+    Play(20);
+    Scene& scene = _host.engine->scene();
+    GameObject* ball = scene.FindByPath("/Main9/PlayerRig/Ball");
+    GameObject* first = scene.FindByPath("/Main9/FirstGate");
+    GameObject* second = scene.FindByPath("/Main9/SecondGate");
+    ASSERT_TRUE(ball && first && second);
+    auto* body = ball->GetComponent<Rigidbody>();
+    const auto roll = [&](const char* lever, Vec3 from) {
+        GameObject* l = scene.FindByPath(std::string("/Main9/") + lever);
+        ASSERT_NE(l, nullptr);
+        const Vec3 at = l->transform().position();
+        body->SetPosition({from.x, 0.5f, from.z});
+        body->SetVelocity(math::Normalized(Vec3(at.x - from.x, 0.0f, at.z - from.z)) * 8.0f);
+        Play(75);  // the strike, and the gate's 0.8 s on its way down
+    };
+
+    // The second lever first, from its own yard: only the second gate goes down.
+    roll("SecondLever", {1.0f, 0.0f, 16.5f});
+    EXPECT_LT(second->transform().position().y, -0.5f) << "the second gate sank";
+    EXPECT_FLOAT_EQ(first->transform().position().y, 1.0f) << "the first gate still stands";
+
+    roll("FirstLever", {-5.5f, 0.0f, 3.0f});
+    EXPECT_LT(first->transform().position().y, -0.5f) << "the first gate sank";
+    EXPECT_LT(second->transform().position().y, -0.5f) << "the second gate stays down";
 }
 
 }  // namespace
