@@ -4,6 +4,7 @@
 
 #include "app/Options.h"
 #include "app/LevelWatch.h"
+#include "app/StartupTiming.h"
 #include "engine/audio/AudioSystem.h"
 #include "app/autoplay/Autoplayer.h"
 #include "engine/core/Engine.h"
@@ -34,6 +35,8 @@ struct Host {
     std::unique_ptr<autoplay::Autoplayer> autoplayer;
     /// The shown level following its files (--watch).
     std::unique_ptr<LevelWatch> levelWatch;
+    /// Start-up milestones of this run (reported by windowed runs).
+    StartupTiming startup;
     // Layers keep what they install below (systems are owned by the engine).
 };
 
@@ -46,6 +49,9 @@ nlohmann::json HostReport(Host& host);
 
 /// What the layers do before each frame of either loop: the watch, the autoplayer.
 void BeforeFrame(Host& host);
+
+/// Whether the game shows its start screen (the screen state "Start").
+bool StartScreenShown(Host& host);
 
 /// The frame loop without a window: fixed dt, until --frames or a quit request.
 int RunHeadless(Host& host);

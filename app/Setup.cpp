@@ -183,9 +183,16 @@ nlohmann::json HostReport(Host& host) {
         r["refusedReleases"] = readiness ? readiness->RefusedReleases() : 0;
         if (host.audio) r["soundsPlayed"] = host.audio->soundsPlayed();
         if (host.autoplayer) r["autoplay"] = host.autoplayer->Report();
+        if (!host.options.headless) r["startup"] = host.startup.ToJson();
     }
     // [game] end
     return r;
+}
+
+bool StartScreenShown(Host&) {
+    game::UIManager* ui = game::UIManager::Instance();
+    auto state = ui ? ui->CurrentState() : std::nullopt;
+    return state && *state == game::UIState::Start;
 }
 
 void BeforeFrame(Host& host) {

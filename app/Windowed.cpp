@@ -65,10 +65,12 @@ bool InstallWindow(Host& host) {
         Log::Error("no window could be opened (is a display available?); try --headless");
         return false;
     }
+    host.startup.Mark("window");
     Window* window = host.window.get();
     auto renderer =
         std::make_unique<GlRenderer>([window] { return window->DrawableSize(); }, window->gles());
     if (!renderer->Initialise()) return false;
+    host.startup.Mark("renderer");
     host.engine->AddSystem(std::move(renderer));
     return true;
 }
@@ -113,6 +115,9 @@ int RunWindowed(Host& host) {
         if (lastFrame && !o.screenshot.empty() && !renderer->WriteScreenshot(o.screenshot))
             code = 1;
         window->Present();
+        host.startup.Mark("firstFrame");
+        if (!host.startup.Has("startScreen") && StartScreenShown(host))
+            host.startup.Mark("startScreen");
         if (lastFrame) break;
 
         // Pace to the target frame rate (-1: as fast as the display's swap allows).

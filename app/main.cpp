@@ -22,6 +22,7 @@ std::string DefaultPrefsDir() {
 
 int main(int argc, char** argv) {
     app::Host host;
+    host.startup.Begin();
     if (auto code = app::ParseOptions(argc, argv, host.options)) return *code;
     app::Options& options = host.options;
     host.contentDir = app::ResolveContentDir(options, argv[0]);
@@ -33,7 +34,9 @@ int main(int argc, char** argv) {
     // [data] end
 
     if (!app::SetupHost(host)) return 1;
+    host.startup.Mark("setup");
     if (!app::StartFirstScene(host)) return 1;
+    host.startup.Mark("scene");
 
     int code = 0;
     if (options.headless) {
