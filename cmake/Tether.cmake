@@ -1,13 +1,23 @@
-# tether_library(NAME DEPS...): one library per folder, sources globbed from the folder.
+# tether_link_whole(NAME): a program that links the project library NAME takes all of it,
+# so the static initialisers that register its component types are linked in even when the
+# program calls nothing else of their files. A link option, so a program that reaches the
+# library by several paths still takes it once.
+function(tether_link_whole name)
+  target_link_options(${name} INTERFACE
+    "SHELL:-Wl,--whole-archive $<TARGET_FILE:${name}> -Wl,--no-whole-archive")
+endfunction()
+
+# tether_library(NAME DEPS...): one static library per folder, sources globbed from the folder.
 function(tether_library name)
   cmake_parse_arguments(TL "" "" "PUBLIC;PRIVATE" ${ARGN})
   file(GLOB_RECURSE _srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT _srcs)
     return()  # a folder whose first sources are still to come
   endif()
-  add_library(${name} ${_srcs})
+  add_library(${name} STATIC ${_srcs})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${TL_PUBLIC} PRIVATE ${TL_PRIVATE})
+  tether_link_whole(${name})
 endfunction()
 
 # tether_test(NAME SOURCES... LIBS ...): one GoogleTest binary, its cases registered with ctest.
