@@ -7,6 +7,7 @@
 #include "engine/data/TreeReader.h"
 #include "game/core/AppManager.h"
 #include "game/core/GameManager.h"
+#include "engine/ui/Font.h"
 
 #include <any>
 #include <functional>
@@ -109,10 +110,34 @@ void CheckStart(const data::ContentSource& content, const ProjectSettings& proje
     CheckGameScene(content, project, game, *gameObjects, errors);
 }
 
+/// Every font file under fonts/ must be one the screen layer can draw with.
+void CheckFontFile(const std::string& path, std::string_view bytes, const ProjectSettings&,
+                   data::DataErrors& errors) {
+    if (!path.ends_with(".ttf") && !path.ends_with(".otf")) return;  // the licence, notes
+    std::vector<unsigned char> ttf(bytes.begin(), bytes.end());
+    if (std::string problem = Font::Problem(ttf); !problem.empty())
+        errors.push_back({path, 1, 1, "the font " + problem});
+}
+
+/// The screen layer draws every text without a font of its own in DejaVu Sans, which the
+/// game carries under fonts/ (a phone has no system fonts to fall back on).
+void CheckShippedFonts(const data::ContentSource& content, const ProjectSettings&,
+                       const std::string&, data::DataErrors& errors) {
+    for (const char* path : {Font::kDefaultRegular, Font::kDefaultBold})
+        if (!content.Exists(path))
+            errors.push_back({path, 1, 1,
+                              "missing: the game draws its text with this font; copy "
+                              "DejaVuSans.ttf and DejaVuSans-Bold.ttf from the fonts-dejavu-core "
+                              "package into content/fonts/ (" +
+                                  content.WhyUnreadable(path) + ")"});
+}
+
 }  // namespace
 
 void RegisterStartChecks() {
     data::RegisterContentRule("game start", CheckStart);
+    data::RegisterContentRule("shipped fonts", CheckShippedFonts);
+    data::RegisterContentCheck("fonts", CheckFontFile);
 }
 
 }  // namespace tether::app

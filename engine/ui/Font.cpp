@@ -1,4 +1,4 @@
-// Font loading and baking with stb_truetype.
+// Font loading, packing and glyph drawing with stb_truetype.
 #include "engine/ui/Font.h"
 
 #include "engine/core/Log.h"
@@ -45,17 +45,50 @@ std::vector<std::uint32_t> DecodeUtf8(std::string_view s) {
     return out;
 }
 
-std::shared_ptr<Font> Font::FromFile(const std::string& path) {
+// The font file, kept for drawing glyphs later, and the pack context whose rectangles hold
+// every glyph's place (as one batch bake of the whole range would place them).
+struct Font::Atlas {
+    std::vector<unsigned char> ttf;
+    stbtt_fontinfo info{};
+    stbtt_pack_context pc{};
+    bool packing = false;
+    std::vector<stbrp_rect> rects;  // one per glyph, in _glyphs order
+    std::vector<bool> drawn;
+    int drawnCount = 0;
+    ~Atlas() {
+        if (packing) stbtt_PackEnd(&pc);
+    }
+};
+
+namespace {
+constexpr int kFirstAscii = 32, kAsciiCount = 95;   // 32..126
+constexpr int kFirstLatin = 160, kLatinCount = 96;  // 160..255
+
+std::uint32_t CodepointAt(int index) {
+    return index < kAsciiCount ? kFirstAscii + index : kFirstLatin + (index - kAsciiCount);
+}
+}  // namespace
+
+Font::Font() = default;
+Font::~Font() = default;
+
+std::shared_ptr<Font> Font::Load(const std::string& path, bool shipped) {
     static std::map<std::string, std::shared_ptr<Font>> cache;
     if (auto it = cache.find(path); it != cache.end()) return it->second;
     std::shared_ptr<Font> font;
     std::ifstream in(path, std::ios::binary);
     std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)), {});
     if (data.empty()) {
-        Log::Warning("font '", path, "' could not be read; text will not be drawn");
+        if (shipped)
+            Log::Error("font '", path, "' is missing: the game ships DejaVu Sans in content/",
+                       "fonts/ (DejaVuSans.ttf and DejaVuSans-Bold.ttf); text will not be drawn");
+        else
+            Log::Warning("font '", path, "' could not be read; text will not be drawn");
+    } else if (std::string problem = Problem(data); !problem.empty()) {
+        Log::Warning("font '", path, "' ", problem, "; text will not be drawn");
     } else {
         font = std::make_shared<Font>();
-        if (!font->Bake(data)) {
+        if (!font->Bake(std::move(data))) {
             Log::Warning("font '", path, "' is not a usable TrueType font");
             font.reset();
         }
@@ -64,73 +97,129 @@ std::shared_ptr<Font> Font::FromFile(const std::string& path) {
     return font;
 }
 
-std::shared_ptr<Font> Font::Default(bool bold) {
-    return FromFile(bold ? "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
-                         : "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+std::shared_ptr<Font> Font::FromFile(const std::string& path) {
+    return Load(path, false);
 }
 
-bool Font::Bake(const std::vector<unsigned char>& ttf) {
+std::shared_ptr<Font> Font::Default(bool bold) {
+    std::string root = Texture::ContentRoot().empty() ? "content" : Texture::ContentRoot();
+    return Load(root + "/" + (bold ? kDefaultBold : kDefaultRegular), true);
+}
+
+std::string Font::Problem(const std::vector<unsigned char>& ttf) {
+    if (ttf.size() < 12) return "is too short for a TrueType font";
+    const int offset = stbtt_GetFontOffsetForIndex(ttf.data(), 0);
+    if (offset < 0) return "is not a TrueType font";
+    // stb_truetype trusts the table directory; check every table lies inside the file first.
+    auto u16 = [&](std::size_t at) { return std::uint32_t(ttf[at]) << 8 | ttf[at + 1]; };
+    auto u32 = [&](std::size_t at) { return u16(at) << 16 | u16(at + 2); };
+    const std::size_t base = static_cast<std::size_t>(offset);
+    if (base + 12 > ttf.size()) return "is cut short in its table directory";
+    const std::size_t tables = u16(base + 4);
+    if (base + 12 + tables * 16 > ttf.size()) return "is cut short in its table directory";
+    for (std::size_t i = 0; i < tables; ++i) {
+        const std::size_t entry = base + 12 + i * 16;
+        const std::uint64_t start = u32(entry + 8), length = u32(entry + 12);
+        if (start + length > ttf.size()) return "has a table that runs past the end of the file";
+    }
     stbtt_fontinfo info;
-    if (!stbtt_InitFont(&info, ttf.data(), stbtt_GetFontOffsetForIndex(ttf.data(), 0)))
-        return false;
+    if (!stbtt_InitFont(&info, ttf.data(), offset)) return "lacks the tables of a TrueType font";
+    return {};
+}
+
+bool Font::Bake(std::vector<unsigned char> ttf) {
+    _pack = std::make_unique<Atlas>();
+    Atlas& a = *_pack;
+    a.ttf = std::move(ttf);
+    const unsigned char* data = a.ttf.data();
+    if (!stbtt_InitFont(&a.info, data, stbtt_GetFontOffsetForIndex(data, 0))) return false;
     int ascent = 0, descent = 0, gap = 0;
-    stbtt_GetFontVMetrics(&info, &ascent, &descent, &gap);
+    stbtt_GetFontVMetrics(&a.info, &ascent, &descent, &gap);
     float span = static_cast<float>(ascent - descent);
     if (span <= 0.0f) return false;
     _ascentScale = ascent / span;
     _lineGapScale = (span + gap) / span;
 
     _atlas = std::make_shared<Texture>(kAtlasSize, kAtlasSize, 1);
-    stbtt_pack_context pc;
-    if (!stbtt_PackBegin(&pc, _atlas->pixels().data(), kAtlasSize, kAtlasSize, 0, 2, nullptr))
+    if (!stbtt_PackBegin(&a.pc, _atlas->pixels().data(), kAtlasSize, kAtlasSize, 0, 2, nullptr))
         return false;
-    stbtt_PackSetOversampling(&pc, 1, 1);
-    std::vector<stbtt_packedchar> ascii(95), latin(96);
+    a.packing = true;
+    stbtt_PackSetOversampling(&a.pc, 1, 1);
     stbtt_pack_range ranges[2] = {};
     ranges[0].font_size = kBakeSize;
-    ranges[0].first_unicode_codepoint_in_range = 32;
-    ranges[0].num_chars = 95;
-    ranges[0].chardata_for_range = ascii.data();
+    ranges[0].first_unicode_codepoint_in_range = kFirstAscii;
+    ranges[0].num_chars = kAsciiCount;
     ranges[1].font_size = kBakeSize;
-    ranges[1].first_unicode_codepoint_in_range = 160;
-    ranges[1].num_chars = 96;
-    ranges[1].chardata_for_range = latin.data();
-    bool ok = stbtt_PackFontRanges(&pc, ttf.data(), 0, ranges, 2) != 0;
-    stbtt_PackEnd(&pc);
-    if (!ok) return false;
-    auto convert = [](const std::vector<stbtt_packedchar>& in, std::vector<Packed>& out) {
-        for (const auto& p : in)
-            out.push_back({p.xoff, p.yoff, p.xoff2, p.yoff2, p.x0 / float(kAtlasSize),
-                           p.y0 / float(kAtlasSize), p.x1 / float(kAtlasSize),
-                           p.y1 / float(kAtlasSize), p.xadvance});
-    };
-    convert(ascii, _ascii);
-    convert(latin, _latin);
+    ranges[1].first_unicode_codepoint_in_range = kFirstLatin;
+    ranges[1].num_chars = kLatinCount;
+    a.rects.resize(kAsciiCount + kLatinCount);
+    int n = stbtt_PackFontRangesGatherRects(&a.pc, &a.info, ranges, 2, a.rects.data());
+    if (n != static_cast<int>(a.rects.size())) return false;
+    stbtt_PackFontRangesPackRects(&a.pc, a.rects.data(), n);
+    for (const stbrp_rect& r : a.rects)
+        if (!r.was_packed) return false;
+    a.drawn.assign(a.rects.size(), false);
+    // Advances are what measuring needs; boxes and atlas places come when a glyph is drawn.
+    const float scale = stbtt_ScaleForPixelHeight(&a.info, kBakeSize);
+    _glyphs.assign(a.rects.size(), Packed{});
+    for (std::size_t i = 0; i < _glyphs.size(); ++i) {
+        int advance = 0, lsb = 0;
+        stbtt_GetGlyphHMetrics(&a.info, stbtt_FindGlyphIndex(&a.info, CodepointAt(int(i))),
+                               &advance, &lsb);
+        _glyphs[i].advance = scale * advance;
+    }
     return true;
 }
 
-const Font::Packed* Font::Find(std::uint32_t cp) const {
-    if (cp >= 32 && cp < 127) return &_ascii[cp - 32];
-    if (cp >= 160 && cp < 256) return &_latin[cp - 160];
-    return &_ascii['?' - 32];
+int Font::IndexOf(std::uint32_t cp) const {
+    if (cp >= kFirstAscii && cp < kFirstAscii + kAsciiCount) return int(cp - kFirstAscii);
+    if (cp >= kFirstLatin && cp < kFirstLatin + kLatinCount)
+        return kAsciiCount + int(cp - kFirstLatin);
+    return '?' - kFirstAscii;
+}
+
+const Font::Packed& Font::Drawn(int index) const {
+    Atlas& a = *_pack;
+    if (!a.drawn[index]) {
+        stbtt_packedchar pc{};
+        stbtt_pack_range range{};
+        range.font_size = kBakeSize;
+        range.first_unicode_codepoint_in_range = static_cast<int>(CodepointAt(index));
+        range.num_chars = 1;
+        range.chardata_for_range = &pc;
+        range.h_oversample = range.v_oversample = 1;
+        stbrp_rect rect = a.rects[index];
+        stbtt_PackFontRangesRenderIntoRects(&a.pc, &a.info, &range, 1, &rect);
+        _glyphs[index] = {pc.xoff, pc.yoff, pc.xoff2, pc.yoff2, pc.x0 / float(kAtlasSize),
+                          pc.y0 / float(kAtlasSize), pc.x1 / float(kAtlasSize),
+                          pc.y1 / float(kAtlasSize), pc.xadvance};
+        a.drawn[index] = true;
+        ++a.drawnCount;
+        _atlas->MarkChanged();
+    }
+    return _glyphs[index];
+}
+
+int Font::GlyphsDrawn() const {
+    return _pack ? _pack->drawnCount : 0;
 }
 
 float Font::Measure(std::string_view line, float size) const {
     float scale = size / kBakeSize, w = 0.0f;
-    for (std::uint32_t cp : DecodeUtf8(line)) w += Find(cp)->advance * scale;
+    for (std::uint32_t cp : DecodeUtf8(line)) w += _glyphs[IndexOf(cp)].advance * scale;
     return w;
 }
 
 void Font::Layout(std::string_view line, float size, std::vector<Glyph>& out) const {
     float scale = size / kBakeSize, pen = 0.0f;
     for (std::uint32_t cp : DecodeUtf8(line)) {
-        const Packed* p = Find(cp);
-        if (p->x1 > p->x0 && p->y1 > p->y0)
-            out.push_back({{pen + p->x0 * scale, -p->y1 * scale},
-                           {pen + p->x1 * scale, -p->y0 * scale},
-                           {p->s0, p->t1},
-                           {p->s1, p->t0}});
-        pen += p->advance * scale;
+        const Packed& p = Drawn(IndexOf(cp));
+        if (p.x1 > p.x0 && p.y1 > p.y0)
+            out.push_back({{pen + p.x0 * scale, -p.y1 * scale},
+                           {pen + p.x1 * scale, -p.y0 * scale},
+                           {p.s0, p.t1},
+                           {p.s1, p.t0}});
+        pen += p.advance * scale;
     }
 }
 
