@@ -37,6 +37,8 @@ struct Host {
     std::unique_ptr<LevelWatch> levelWatch;
     /// Start-up milestones of this run (reported by windowed runs).
     StartupTiming startup;
+    /// A window opens its sound output after the first frame (FinishStartup).
+    bool soundOutputPending = false;
     // Layers keep what they install below (systems are owned by the engine).
 };
 
@@ -50,6 +52,9 @@ nlohmann::json HostReport(Host& host);
 /// What the layers do before each frame of either loop: the watch, the autoplayer.
 void BeforeFrame(Host& host);
 
+/// What a window leaves until its first frame is shown: game controllers, the sound output
+/// and the rendering of every sound. Once; the windowed loop calls it after that frame.
+void FinishStartup(Host& host);
 /// Whether the game shows its start screen (the screen state "Start").
 bool StartScreenShown(Host& host);
 

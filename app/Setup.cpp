@@ -28,36 +28,45 @@
 #include "engine/data/ProjectFile.h"
 
 #include <algorithm>
+#include <future>
 #include "engine/platform/InputSystem.h"
+#include "engine/render/GlRenderer.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/render/Texture.h"
 
 namespace tether::app {
 
+namespace {
+/// The project settings, or the errors that refuse the content: the same refusals as
+/// --validate, with the same messages, so content the game cannot start or play with stops
+/// it here, not in a scene that never comes. Reads files only (it runs beside the window's
+/// opening): it logs nothing and touches no engine.
+data::DataErrors CheckContent(const std::string& contentDir, const Options& options,
+                              ProjectSettings& project) {
+    data::DirectoryContent content(contentDir);
+    data::DataErrors errors;
+    if (auto missing = data::MissingProjectFile(content)) return {*missing};
+    if (!data::LoadProjectSettings(content, project, errors)) return errors;
+    if (options.sandbox.empty()) errors = data::CheckStartable(content, project, options.scene);
+    return errors;
+}
+}  // namespace
+
 bool SetupHost(Host& host) {
     host.prefs = std::make_unique<Prefs>(host.options.prefs);
     ProjectSettings project;
     // [data] read content/project.yaml into `project` here.
-    {
-        // The same refusals as --validate, with the same messages: content the game cannot
-        // start or play with stops it here, not in a scene that never comes.
-        RegisterStartChecks();
-        data::DirectoryContent content(host.contentDir);
-        data::DataErrors errors;
-        if (auto missing = data::MissingProjectFile(content)) {
-            Log::Error(missing->ToString());
-            return false;
-        }
-        if (!data::LoadProjectSettings(content, project, errors)) {
-            for (auto& e : errors) Log::Error(e.ToString());
-            return false;
-        }
-        if (host.options.sandbox.empty())
-            errors = data::CheckStartable(content, project, host.options.scene);
-        if (!errors.empty()) {
-            for (auto& e : errors) Log::Error(e.ToString());
-            return false;
-        }
+    RegisterStartChecks();
+    // A window takes the longest to come; the content is checked meanwhile.
+    auto checked = std::async(std::launch::async, [&host, &project] {
+        return CheckContent(host.contentDir, host.options, project);
+    });
+    const bool windowOpen = host.options.headless || OpenWindow(host);
+    const data::DataErrors errors = checked.get();
+    if (!windowOpen) return false;
+    if (!errors.empty()) {
+        for (auto& e : errors) Log::Error(e.ToString());
+        return false;
     }
     // [data] end
     host.engine = std::make_unique<Engine>(project, host.options.seed);
@@ -73,7 +82,7 @@ bool SetupHost(Host& host) {
     if (host.options.headless) {
         engine.AddSystem(std::make_unique<NullRenderer>());
         if (!host.options.screenshot.empty()) Log::Warning("--screenshot needs a window; ignored");
-    } else if (!InstallWindow(host)) {
+    } else if (!InstallRenderer(host)) {
         return false;
     }
     host.uiOverlay = std::make_unique<UIOverlay>(engine);
@@ -87,18 +96,15 @@ bool SetupHost(Host& host) {
     engine.SetService<SceneLoader>(host.levelLoader.get());
     // [data] end
     // [audio] the mixer in a window, a recording of the plays otherwise (headless, --mute, or
-    // a machine without sound output, which Open has warned about once).
+    // a machine without sound output, which Open has warned about once). A window opens the
+    // mixer after its first frame (FinishStartup); a recording plays until then.
     {
-        std::unique_ptr<AudioDevice> device;
-        if (!host.options.headless && !host.options.mute) device = AudioMixerSdl::Open();
-        const bool live = device != nullptr;
-        if (!device) device = std::make_unique<AudioRecorder>();
+        host.soundOutputPending = !host.options.headless && !host.options.mute;
         auto library = std::make_unique<SoundLibrary>(
             std::make_unique<data::DirectoryContent>(host.contentDir));
-        // A window renders every sound up front, so no first strike waits for its samples.
-        if (live) library->LoadAll();
         Engine* clock = host.engine.get();
-        host.audio = std::make_unique<AudioSystem>(std::move(library), std::move(device),
+        host.audio = std::make_unique<AudioSystem>(std::move(library),
+                                                   std::make_unique<AudioRecorder>(),
                                                    host.options.seed,
                                                    [clock] { return clock->time().unscaledTime; });
         host.audio->SetMuted(host.options.mute);
@@ -187,6 +193,21 @@ nlohmann::json HostReport(Host& host) {
     }
     // [game] end
     return r;
+}
+
+void FinishStartup(Host& host) {
+    if (host.window) host.window->OpenGamepads();
+    if (auto* gl = host.engine ? host.engine->GetSystem<GlRenderer>() : nullptr) gl->PrepareAll();
+    if (host.soundOutputPending && host.audio) {
+        host.soundOutputPending = false;
+        if (auto mixer = AudioMixerSdl::Open()) {
+            // Every sound is rendered before the mixer takes over, so no first strike waits
+            // for its samples.
+            host.audio->library().LoadAll();
+            host.audio->ReplaceDevice(std::move(mixer));
+        }
+    }
+    host.startup.Mark("finished");
 }
 
 bool StartScreenShown(Host&) {

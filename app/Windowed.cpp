@@ -57,7 +57,7 @@ std::vector<std::string> SandboxNames() {
 
 // Windowed run
 
-bool InstallWindow(Host& host) {
+bool OpenWindow(Host& host) {
     WindowOptions wo;
     wo.fullscreen = host.options.fullscreen;
     host.window = Window::Open(wo);
@@ -66,7 +66,12 @@ bool InstallWindow(Host& host) {
         return false;
     }
     host.startup.Mark("window");
+    return true;
+}
+
+bool InstallRenderer(Host& host) {
     Window* window = host.window.get();
+    if (!window) return false;
     auto renderer =
         std::make_unique<GlRenderer>([window] { return window->DrawableSize(); }, window->gles());
     if (!renderer->Initialise()) return false;
@@ -115,7 +120,10 @@ int RunWindowed(Host& host) {
         if (lastFrame && !o.screenshot.empty() && !renderer->WriteScreenshot(o.screenshot))
             code = 1;
         window->Present();
-        host.startup.Mark("firstFrame");
+        if (!host.startup.Has("firstFrame")) {
+            host.startup.Mark("firstFrame");
+            FinishStartup(host);
+        }
         if (!host.startup.Has("startScreen") && StartScreenShown(host))
             host.startup.Mark("startScreen");
         if (lastFrame) break;

@@ -10,8 +10,10 @@
 
 namespace tether::app {
 
-/// Opens the window and installs the GL renderer; false (logged) when no window can be had.
-bool InstallWindow(Host& host);
+/// Opens the window and its GL context; false (logged) when no window can be had.
+bool OpenWindow(Host& host);
+/// Installs the GL renderer on the open window's context; false (logged) when it fails.
+bool InstallRenderer(Host& host);
 /// Events, paced frames and --screenshot until the window closes, a quit or --frames.
 int RunWindowed(Host& host);
 

@@ -89,6 +89,17 @@ void AudioSystem::SetMusicVolume(float volume) {
     if (!_musicPath.empty()) _device->SetMusicVolume(_musicSourceVolume * _musicVolume);
 }
 
+void AudioSystem::ReplaceDevice(std::unique_ptr<AudioDevice> device) {
+    if (!device) return;
+    _device->StopMusic();
+    _device = std::move(device);
+    _copies.clear();
+    ApplyMaster();
+    if (_musicPath.empty()) return;
+    if (auto sound = _library->Get(_musicPath))
+        _device->PlayMusic(*sound, _musicSourceVolume * _musicVolume);
+}
+
 void AudioSystem::ApplyMaster() {
     _device->SetMasterVolume(_muted ? 0.0f : _masterVolume);
 }

@@ -52,6 +52,11 @@ public:
     /// Copies of the sound still sounding now.
     int CopiesPlaying(const std::string& path) const;
 
+    /// Plays on `device` from now on: master volume and the music loop carry over; effects
+    /// still sounding on the old device end with it. (The sound output opens after the first
+    /// frame; until then a recorder stands in.)
+    void ReplaceDevice(std::unique_ptr<AudioDevice> device);
+
     SoundLibrary& library() { return *_library; }
     AudioDevice& device() { return *_device; }
 

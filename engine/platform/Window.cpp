@@ -17,13 +17,15 @@ struct Window::Impl {
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
     SDL_GameController* pad = nullptr;
+    bool gamepads = false;
     std::map<SDL_FingerID, int> fingers;
     int nextFinger = 1;
     ~Impl() {
         if (pad) SDL_GameControllerClose(pad);
         if (context) SDL_GL_DeleteContext(context);
         if (window) SDL_DestroyWindow(window);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER);
+        if (gamepads) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
 };
 
@@ -41,7 +43,7 @@ bool TryContext(SDL_Window* w, bool gles, SDL_GLContext& out) {
 }  // namespace
 
 std::unique_ptr<Window> Window::Open(const WindowOptions& options) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         Log::Error("cannot open a window: ", SDL_GetError());
         return nullptr;
     }
@@ -82,6 +84,15 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options) {
     SDL_GL_MakeCurrent(win->_impl->window, win->_impl->context);
     SDL_GL_SetSwapInterval(1);
     return win;
+}
+
+void Window::OpenGamepads() {
+    if (_impl->gamepads) return;
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
+        Log::Warning("game controllers unavailable: ", SDL_GetError());
+        return;
+    }
+    _impl->gamepads = true;
 }
 
 Vec2 Window::DrawableSize() const {

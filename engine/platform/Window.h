@@ -32,6 +32,9 @@ public:
     bool gles() const { return _gles; }
     /// Drawable size in pixels (larger than the window on high-DPI screens).
     Vec2 DrawableSize() const;
+    /// Starts listening for game controllers (pads already plugged in arrive as events).
+    /// Left until after the first frame: looking for devices need not hold up the window.
+    void OpenGamepads();
     /// Handles pending events: pointers and keys go to `input`, F1 toggles the debug layer;
     /// false once the window was closed.
     bool PumpEvents(Engine& engine, InputSystem* input);

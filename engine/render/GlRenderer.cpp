@@ -57,6 +57,9 @@ GLuint Compile(GLenum type, const std::string& source) {
 
 struct Program {
     GLuint id = 0;
+    const char* vertex = nullptr;
+    const char* fragment = nullptr;
+    bool failed = false;  // reported once; its pass draws nothing
     std::map<std::string, GLint> uniforms;
     GLint U(const char* name) {
         auto it = uniforms.find(name);
@@ -65,10 +68,14 @@ struct Program {
     }
 };
 
-bool Link(Program& p, const std::string& header, const char* vs, const char* fs) {
-    GLuint v = Compile(GL_VERTEX_SHADER, header + vs);
-    GLuint f = Compile(GL_FRAGMENT_SHADER, header + fs);
-    if (!v || !f) return false;
+bool Link(Program& p, const std::string& header) {
+    GLuint v = Compile(GL_VERTEX_SHADER, header + p.vertex);
+    GLuint f = Compile(GL_FRAGMENT_SHADER, header + p.fragment);
+    if (!v || !f) {
+        if (v) glDeleteShader(v);
+        if (f) glDeleteShader(f);
+        return false;
+    }
     p.id = glCreateProgram();
     glAttachShader(p.id, v);
     glAttachShader(p.id, f);
@@ -81,6 +88,8 @@ bool Link(Program& p, const std::string& header, const char* vs, const char* fs)
         char log[2048];
         glGetProgramInfoLog(p.id, sizeof log, nullptr, log);
         Log::Error("shader program did not link: ", log);
+        glDeleteProgram(p.id);
+        p.id = 0;
         return false;
     }
     return true;
@@ -100,7 +109,16 @@ struct GpuTexture {
 
 struct GlRenderer::Impl {
     bool gles = true;
+    std::string header;  // version line and precision of the context's shader dialect
+    // Each program is compiled when its pass first draws (or by PrepareAll), so a frame
+    // waits only for the shaders it uses.
     Program mesh, shadow, sprite, line, overlay;
+    bool Ready(Program& p) {
+        if (p.id) return true;
+        if (p.failed) return false;
+        p.failed = !Link(p, header);
+        return !p.failed;
+    }
     std::array<GpuMesh, kMeshKindCount> meshes;
     GLuint shadowFbo = 0, shadowTex = 0;
     GLuint quadVao = 0, quadVbo = 0;
@@ -132,6 +150,12 @@ struct GlRenderer::Impl {
 };
 
 namespace {
+bool AnyInstance(const std::array<std::vector<Instance>, kMeshKindCount>& lists) {
+    for (const auto& list : lists)
+        if (!list.empty()) return true;
+    return false;
+}
+
 void SetInstanceAttributes() {
     for (int i = 0; i < 4; ++i) {
         glEnableVertexAttribArray(2 + i);
@@ -200,15 +224,16 @@ Vec2 GlRenderer::ScreenSize() const {
 
 bool GlRenderer::Initialise() {
     Impl& d = *_impl;
-    std::string header = d.gles ? "#version 300 es\nprecision highp float;\n"
-                                  "precision highp sampler2DShadow;\n"
-                                : "#version 330 core\n";
-    if (!Link(d.mesh, header, gl::kMeshVertex, gl::kMeshFragment) ||
-        !Link(d.shadow, header, gl::kShadowVertex, gl::kShadowFragment) ||
-        !Link(d.sprite, header, gl::kSpriteVertex, gl::kSpriteFragment) ||
-        !Link(d.line, header, gl::kLineVertex, gl::kLineFragment) ||
-        !Link(d.overlay, header, gl::kOverlayVertex, gl::kOverlayFragment))
-        return false;
+    d.header = d.gles ? "#version 300 es\nprecision highp float;\n"
+                        "precision highp sampler2DShadow;\n"
+                      : "#version 330 core\n";
+    d.mesh.vertex = gl::kMeshVertex, d.mesh.fragment = gl::kMeshFragment;
+    d.shadow.vertex = gl::kShadowVertex, d.shadow.fragment = gl::kShadowFragment;
+    d.sprite.vertex = gl::kSpriteVertex, d.sprite.fragment = gl::kSpriteFragment;
+    d.line.vertex = gl::kLineVertex, d.line.fragment = gl::kLineFragment;
+    d.overlay.vertex = gl::kOverlayVertex, d.overlay.fragment = gl::kOverlayFragment;
+    // The screen layer's program now: a context that cannot build it cannot show anything.
+    if (!d.Ready(d.overlay)) return false;
 
     // Built-in meshes, each with its own instance buffer.
     for (int k = 0; k < kMeshKindCount; ++k) {
@@ -381,6 +406,13 @@ Instance MakeInstance(const MeshRenderer& r) {
 }
 }  // namespace
 
+bool GlRenderer::PrepareAll() {
+    Impl& d = *_impl;
+    bool ok = true;
+    for (Program* p : {&d.mesh, &d.shadow, &d.sprite, &d.line, &d.overlay}) ok = d.Ready(*p) && ok;
+    return ok;
+}
+
 void GlRenderer::Render(Engine& engine) {
     Impl& d = *_impl;
     _stats = {};
@@ -461,41 +493,49 @@ void GlRenderer::Impl::ShadowPass(const Mat4& lightVP, RenderStats& stats) {
     glDisable(GL_BLEND);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 2.0f);
-    glUseProgram(shadow.id);
-    glUniformMatrix4fv(shadow.U("uLightViewProj"), 1, GL_FALSE, glm::value_ptr(lightVP));
-    for (int k = 0; k < kMeshKindCount; ++k)
-        stats.drawCalls += DrawInstanced(static_cast<MeshKind>(k), casters[k]);
+    if (AnyInstance(casters) && Ready(shadow)) {
+        glUseProgram(shadow.id);
+        glUniformMatrix4fv(shadow.U("uLightViewProj"), 1, GL_FALSE, glm::value_ptr(lightVP));
+        for (int k = 0; k < kMeshKindCount; ++k)
+            stats.drawCalls += DrawInstanced(static_cast<MeshKind>(k), casters[k]);
+    }
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, width, height);
 }
 
-// Opaque surfaces first, then see-through ones without depth writes.
+// Opaque surfaces first, then see-through ones without depth writes. A frame without meshes
+// leaves the same state behind for the passes after it.
 void GlRenderer::Impl::LitPass(const Mat4& viewProj, const Mat4& lightVP, const Sun& sun,
                                RenderStats& stats) {
-    glUseProgram(mesh.id);
-    glUniformMatrix4fv(mesh.U("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
-    glUniformMatrix4fv(mesh.U("uLightViewProj"), 1, GL_FALSE, glm::value_ptr(lightVP));
-    glUniform3fv(mesh.U("uLightDir"), 1, glm::value_ptr(sun.direction));
-    glUniform3f(mesh.U("uLightColor"), sun.color.r * sun.intensity, sun.color.g * sun.intensity,
-                sun.color.b * sun.intensity);
-    glUniform3f(mesh.U("uAmbient"), sun.ambient.r, sun.ambient.g, sun.ambient.b);
-    glUniform1f(mesh.U("uShadowStrength"), sun.shadowStrength);
-    glUniform1f(mesh.U("uShadowsOn"), sun.shadows ? 1.0f : 0.0f);
-    glUniform2f(mesh.U("uShadowTexel"), 1.0f / kShadowSize, 1.0f / kShadowSize);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, shadowTex);
-    glUniform1i(mesh.U("uShadowMap"), 0);
+    const bool draw = (AnyInstance(opaque) || AnyInstance(transparent)) && Ready(mesh);
+    if (draw) {
+        glUseProgram(mesh.id);
+        glUniformMatrix4fv(mesh.U("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+        glUniformMatrix4fv(mesh.U("uLightViewProj"), 1, GL_FALSE, glm::value_ptr(lightVP));
+        glUniform3fv(mesh.U("uLightDir"), 1, glm::value_ptr(sun.direction));
+        glUniform3f(mesh.U("uLightColor"), sun.color.r * sun.intensity,
+                    sun.color.g * sun.intensity, sun.color.b * sun.intensity);
+        glUniform3f(mesh.U("uAmbient"), sun.ambient.r, sun.ambient.g, sun.ambient.b);
+        glUniform1f(mesh.U("uShadowStrength"), sun.shadowStrength);
+        glUniform1f(mesh.U("uShadowsOn"), sun.shadows ? 1.0f : 0.0f);
+        glUniform2f(mesh.U("uShadowTexel"), 1.0f / kShadowSize, 1.0f / kShadowSize);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, shadowTex);
+        glUniform1i(mesh.U("uShadowMap"), 0);
+    }
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_BLEND);
-    for (int k = 0; k < kMeshKindCount; ++k)
-        stats.drawCalls += DrawInstanced(static_cast<MeshKind>(k), opaque[k]);
+    if (draw)
+        for (int k = 0; k < kMeshKindCount; ++k)
+            stats.drawCalls += DrawInstanced(static_cast<MeshKind>(k), opaque[k]);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    for (int k = 0; k < kMeshKindCount; ++k)
-        stats.drawCalls += DrawInstanced(static_cast<MeshKind>(k), transparent[k]);
+    if (draw)
+        for (int k = 0; k < kMeshKindCount; ++k)
+            stats.drawCalls += DrawInstanced(static_cast<MeshKind>(k), transparent[k]);
 }
 
 // Sprites in sorting order, blended over the scene and tested against its depth.
@@ -503,6 +543,7 @@ void GlRenderer::Impl::SpritePass(Scene& scene, const Mat4& viewProj, RenderStat
     auto sprites = scene.FindObjectsOfType<SpriteRenderer>();
     std::stable_sort(sprites.begin(), sprites.end(),
                      [](auto* a, auto* b) { return a->sortingOrder() < b->sortingOrder(); });
+    if (sprites.empty() || !Ready(sprite)) return;
     glUseProgram(sprite.id);
     glUniformMatrix4fv(sprite.U("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
     // Images sample unit 1, never the shadow map left on unit 0.
@@ -550,6 +591,7 @@ void GlRenderer::Impl::DebugPass(const DebugDraw& dbg, const Mat4& viewProj, Ren
                     Vec3 p = axis == 0 ? o : axis == 1 ? Vec3(o.x, 0, o.y) : Vec3(0, o.x, o.y);
                     push(s.centre + p, s.color);
                 }
+    if (!Ready(line)) return;
     glUseProgram(line.id);
     glUniformMatrix4fv(line.U("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
     glBindVertexArray(lineVao);
@@ -568,6 +610,7 @@ void GlRenderer::Impl::OverlayPass(const Vec2& size, RenderStats& stats) {
     glDisable(GL_DEPTH_TEST);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    if (!Ready(overlay)) return;
     glUseProgram(overlay.id);
     glUniform2f(overlay.U("uScreen"), size.x, size.y);
     glUniform1i(overlay.U("uTexture"), 0);

@@ -20,8 +20,12 @@ public:
     GlRenderer(std::function<Vec2()> drawableSize, bool gles);
     ~GlRenderer() override;
 
-    /// False (with a logged reason) when the shaders or the shadow map cannot be made.
+    /// False (with a logged reason) when the screen layer's shaders or the shadow map cannot
+    /// be made. The scene's shaders are compiled when first drawn with, or by PrepareAll.
     bool Initialise();
+    /// Compiles every shader not compiled yet (after the first frame, so that frame waits
+    /// for none it does not draw with); false when one fails (logged; its pass draws nothing).
+    bool PrepareAll();
 
     Vec2 ScreenSize() const override;
     void Render(Engine& engine) override;

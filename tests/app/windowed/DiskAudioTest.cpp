@@ -55,6 +55,9 @@ TEST(DiskAudioTest, AStrikeInAWindowedRunWritesSoundToTheDevice) {
         host.options.scene = "game";  // straight to play: no loading screen
         ASSERT_TRUE(SetupHost(host)) << "no window: is a display available?";
         ASSERT_TRUE(StartFirstScene(host));
+        EXPECT_NE(dynamic_cast<AudioRecorder*>(&host.audio->device()), nullptr)
+            << "the sound output opens after the first frame, not before";
+        FinishStartup(host);  // what the windowed loop does once its first frame is shown
         ASSERT_EQ(dynamic_cast<AudioRecorder*>(&host.audio->device()), nullptr)
             << "the disk driver did not open as a sound device";
         host.audio->SetMusicVolume(0.0f);  // so what the file holds comes from the effects
