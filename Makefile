@@ -5,7 +5,7 @@ DEPS   := $(shell grep -v '^\#' tools/deps.txt)
 BUILD  := build/$(PRESET)
 ARGS   ?=
 
-.PHONY: deps build run test asan-test bench fuzz validate format clean
+.PHONY: deps build run test asan-test bench fuzz validate size format clean
 
 deps:
 	@missing=""; for p in $(DEPS); do \
@@ -49,6 +49,10 @@ fuzz: deps
 
 validate: build
 	$(BUILD)/app/tether --validate content
+
+# The stripped size of what a phone build carries (program, its own libraries, content, fonts).
+size: build
+	tools/size.sh $(BUILD)/app/tether content
 
 format:
 	find engine game app tests bench fuzz -name '*.cpp' -o -name '*.h' | xargs clang-format -i

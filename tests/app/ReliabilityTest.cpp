@@ -103,6 +103,15 @@ TEST_F(ReliabilityTest, WhatTheGameCannotRunWithIsRefusedByValidationAndAtStartA
              t.Edit("scenes/game.yaml", text.substr(from, text.find(']', from) + 1 - from), "[]");
          },
          "scenes/game.yaml:8:22: the GameManager's _listLevels is empty", true},
+        {"no bold font",
+         [](ReliabilityTest& t) { fs::remove(t.dir / "content/fonts/DejaVuSans-Bold.ttf"); },
+         "fonts/DejaVuSans-Bold.ttf:1:1: missing: the game draws its text with this font", true},
+        {"font cut short",
+         [](ReliabilityTest& t) {
+             fs::resize_file(t.dir / "content/fonts/DejaVuSans.ttf", 4000);
+         },
+         "fonts/DejaVuSans.ttf:1:1: the font has a table that runs past the end of the file",
+         false},
         {"game scene misnamed",
          [](ReliabilityTest& t) {
              t.Edit("scenes/entry.yaml", "_gameEntrySceneName: game", "_gameEntrySceneName: gam");

@@ -138,6 +138,28 @@ TEST_F(AudioSystemTest, MasterVolumeMuteAndMusic) {
     EXPECT_EQ(audio->Play("sounds/missing.yaml"), 0);
 }
 
+TEST_F(AudioSystemTest, ADeviceTakingOverGetsTheMasterVolumeAndTheMusicLoop) {
+    audio->SetMasterVolume(0.3f);
+    audio->SetMuted(true);
+    audio->SetMusicVolume(0.5f);
+    audio->PlayMusic("sounds/loop.yaml");
+    for (int i = 0; i < 2; ++i) audio->Play("sounds/tick.yaml");
+    auto device = std::make_unique<AudioRecorder>();
+    AudioRecorder* next = device.get();
+    audio->ReplaceDevice(std::move(device));
+    EXPECT_EQ(&audio->device(), next);
+    EXPECT_FLOAT_EQ(next->masterVolume(), 0.0f) << "still muted";
+    EXPECT_EQ(next->music(), "sounds/loop.yaml");
+    EXPECT_FLOAT_EQ(next->musicVolume(), 0.4f);
+    // The copies on the old device ended with it: the cap counts from the new one.
+    EXPECT_NE(audio->Play("sounds/tick.yaml"), 0);
+    EXPECT_NE(audio->Play("sounds/tick.yaml"), 0);
+    EXPECT_EQ(audio->Play("sounds/tick.yaml"), 0);
+    EXPECT_EQ(audio->soundsPlayed(), 4);
+    audio->SetMuted(false);
+    EXPECT_FLOAT_EQ(next->masterVolume(), 0.3f);
+}
+
 TEST(AudioMixerSdlTest, AMachineWithoutSoundOutputGivesOneWarningAndNoDevice) {
     ::setenv("SDL_AUDIODRIVER", "no_such_driver", 1);
     std::vector<std::string> warnings;

@@ -1,6 +1,7 @@
 // Sliders, buttons, text measurement and UTF-8 decoding.
 #include "engine/core/Log.h"
 #include "engine/render/NullRenderer.h"
+#include "engine/render/Texture.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/Slider.h"
@@ -11,6 +12,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include <unistd.h>
 
 namespace tether {
 namespace {
@@ -72,7 +78,7 @@ TEST_F(WidgetsTest, ButtonClicksOnlyWhileInteractableAndTintsItsImage) {
 }
 
 TEST_F(WidgetsTest, TextMeasuresLinesWithTheDefaultFont) {
-    if (!Font::Default(false)) GTEST_SKIP() << "DejaVu Sans is not installed";
+    ASSERT_TRUE(Font::Default(false)) << "content/fonts/DejaVuSans.ttf is missing";
     RectTransform& rt =
         Rect("Label", nullptr, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {600, 200});
     Text& text = rt.gameObject().AddComponent<Text>();
@@ -104,6 +110,92 @@ TEST(Font, MissingFileIsReportedOnceAndGivesNoFont) {
     EXPECT_EQ(Font::FromFile("/nonexistent/font.ttf"), nullptr);
     EXPECT_EQ(Font::FromFile("/nonexistent/font.ttf"), nullptr);
     EXPECT_EQ(log.Count(LogLevel::Warning), 1);
+}
+
+// A copy of the shipped font under a path of its own, so the test gets a font nothing has
+// drawn with yet (fonts are loaded once per path).
+std::shared_ptr<Font> FreshFont(const std::string& name) {
+    const auto path = std::filesystem::temp_directory_path() /
+                      ("tether_font_" + std::to_string(::getpid()) + "_" + name + ".ttf");
+    std::filesystem::copy_file("content/fonts/DejaVuSans.ttf", path,
+                               std::filesystem::copy_options::overwrite_existing);
+    auto font = Font::FromFile(path.string());
+    std::filesystem::remove(path);
+    return font;
+}
+
+TEST(Font, DrawsAGlyphIntoTheAtlasOnlyWhenALineFirstShowsIt) {
+    auto font = FreshFont("lazy");
+    ASSERT_TRUE(font);
+    const std::uint32_t version = font->atlas()->version();
+    EXPECT_GT(font->Measure("Hello", 40), 0.0f);
+    EXPECT_EQ(font->GlyphsDrawn(), 0) << "measuring draws nothing";
+    std::vector<Font::Glyph> glyphs;
+    font->Layout("Hello", 40, glyphs);
+    EXPECT_EQ(font->GlyphsDrawn(), 4);  // H, e, l, o
+    EXPECT_GT(font->atlas()->version(), version) << "the renderer must upload the new glyphs";
+    const std::uint32_t drawn = font->atlas()->version();
+    glyphs.clear();
+    font->Layout("hole", 40, glyphs);  // h is new
+    EXPECT_EQ(font->GlyphsDrawn(), 5);
+    font->Layout("Hello", 40, glyphs);
+    EXPECT_EQ(font->GlyphsDrawn(), 5);
+    EXPECT_GT(font->atlas()->version(), drawn);
+}
+
+TEST(Font, AGlyphHasTheSamePlaceAndBoxWhateverWasDrawnBefore) {
+    auto first = FreshFont("a"), later = FreshFont("b");
+    ASSERT_TRUE(first && later);
+    std::vector<Font::Glyph> warm, a, b;
+    later->Layout("The quick brown fox jumps over the lazy dog, ÀÉÎÕÜ", 40, warm);
+    first->Layout("Wg", 40, a);
+    later->Layout("Wg", 40, b);
+    ASSERT_EQ(a.size(), 2u);
+    ASSERT_EQ(b.size(), 2u);
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        EXPECT_TRUE(a[i].min == b[i].min);
+        EXPECT_TRUE(a[i].max == b[i].max);
+        EXPECT_TRUE(a[i].uv0 == b[i].uv0);
+        EXPECT_TRUE(a[i].uv1 == b[i].uv1);
+    }
+    EXPECT_FLOAT_EQ(first->Measure("Wg", 40), later->Measure("Wg", 40));
+    // The pixels of a glyph are the same too.
+    const auto& pa = first->atlas()->pixels();
+    const auto& pb = later->atlas()->pixels();
+    const int size = first->atlas()->width();
+    int x0 = int(a[0].uv0.x * size), x1 = int(a[0].uv1.x * size);
+    int y0 = int(a[0].uv1.y * size), y1 = int(a[0].uv0.y * size);
+    int differing = 0, inked = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            differing += pa[y * size + x] != pb[y * size + x];
+            inked += pa[y * size + x] > 128;
+        }
+    EXPECT_EQ(differing, 0);
+    EXPECT_GT(inked, 20) << "the W was drawn";
+}
+
+TEST(Font, BytesThatAreNoUsableFontAreNamedSo) {
+    std::ifstream in("content/fonts/DejaVuSans-Bold.ttf", std::ios::binary);
+    std::vector<unsigned char> ttf((std::istreambuf_iterator<char>(in)), {});
+    ASSERT_GT(ttf.size(), 100000u);
+    EXPECT_EQ(Font::Problem(ttf), "");
+    struct Case {
+        const char* what;
+        std::vector<unsigned char> bytes;
+        const char* problem;
+    } cases[] = {
+        {"empty", {}, "is too short for a TrueType font"},
+        {"text", std::vector<unsigned char>(200, 'x'), "is not a TrueType font"},
+        {"cut short", std::vector<unsigned char>(ttf.begin(), ttf.begin() + 3000),
+         "has a table that runs past the end of the file"},
+        {"directory cut short", std::vector<unsigned char>(ttf.begin(), ttf.begin() + 40),
+         "is cut short in its table directory"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(Font::Problem(c.bytes), c.problem);
+    }
 }
 
 TEST(Utf8, DecodesAndReplacesMalformedBytes) {
