@@ -10,7 +10,6 @@
 #include <stb_truetype.h>
 
 #include <fstream>
-#include <iterator>
 #include <map>
 
 namespace tether {
@@ -76,8 +75,16 @@ std::shared_ptr<Font> Font::Load(const std::string& path, bool shipped) {
     static std::map<std::string, std::shared_ptr<Font>> cache;
     if (auto it = cache.find(path); it != cache.end()) return it->second;
     std::shared_ptr<Font> font;
-    std::ifstream in(path, std::ios::binary);
-    std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)), {});
+    // One read of the whole file (a font is most of a megabyte).
+    std::vector<unsigned char> data;
+    if (std::ifstream in(path, std::ios::binary | std::ios::ate); in) {
+        const std::streamoff size = in.tellg();
+        if (size > 0) {
+            data.resize(static_cast<std::size_t>(size));
+            in.seekg(0);
+            if (!in.read(reinterpret_cast<char*>(data.data()), size)) data.clear();
+        }
+    }
     if (data.empty()) {
         if (shipped)
             Log::Error("font '", path, "' is missing: the game ships DejaVu Sans in content/",
