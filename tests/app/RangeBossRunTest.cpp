@@ -8,8 +8,8 @@
 #include "engine/core/Prefs.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
-#include "engine/platform/InputSystem.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/platform/InputSystem.h"
 #include "game/gameplay/creatures/HealthComponent.h"
 #include "game/gameplay/creatures/RangeBoss.h"
 #include "game/gameplay/player/BallFlyManager.h"
@@ -88,9 +88,7 @@ protected:
         game::UIManager* ui = game::UIManager::Instance();
         return ui ? ui->CurrentState() : std::nullopt;
     }
-    bool Over() const {
-        return State() == game::UIState::Lose || State() == game::UIState::Finish;
-    }
+    bool Over() const { return State() == game::UIState::Lose || State() == game::UIState::Finish; }
     double Now() const { return host.engine->time().time; }
 
     game::RangeBoss* boss = nullptr;
@@ -154,8 +152,7 @@ TEST_F(RangeBossRunTest, AFightThatThrowsWheneverTheShieldIsDownWins) {
                 const Vec3 fromBall = me - at;
                 if (glm::dot(fromBall, u) > -1.0f) {
                     const Vec3 side(-u.z, 0.0f, u.x);
-                    goal = at + (glm::dot(fromBall, side) >= 0.0f ? side : -side) * 2.5f -
-                           u * 1.0f;
+                    goal = at + (glm::dot(fromBall, side) >= 0.0f ? side : -side) * 2.5f - u * 1.0f;
                 }
                 const Vec3 way = goal - me;
                 if (goal == spot && glm::length(way) < 0.35f) {
@@ -199,8 +196,7 @@ TEST_F(RangeBossRunTest, AFightThatThrowsWheneverTheShieldIsDownWins) {
     }
     EXPECT_EQ(State(), game::UIState::Finish)
         << "after " << Now() - started << " s, " << tries << " tries and " << throws
-        << " throws the boss had "
-        << health->CurrentHealth() << " hit points left";
+        << " throws the boss had " << health->CurrentHealth() << " hit points left";
     EXPECT_LE(health->CurrentHealth(), 0);
 }
 

@@ -74,7 +74,8 @@ Routine RangeBoss::Co_Shoot() {
     // The animation says when the shot is over.
     while (!_isShootComplete) {
         if (InvinciblePhaseOver()) {
-            if (!_warnedCutShort) {
+            // A whole phase spent on the row's first shot: its clip never reports the end.
+            if (_shotsInRow == 1 && !_warnedCutShort) {
                 _warnedCutShort = true;
                 Log::Warning("RangeBoss on ", gameObject().Path(),
                              ": the shooting animation did not report its end (ShootComplete) "
@@ -136,8 +137,8 @@ Routine RangeBoss::Co_Move() {
     const Vec3 marker(destination.x, kMarkerHeight, destination.z);
     DestroyMarker();
     if (SceneLoader* loader = engine().loader(); loader && !_destinationPointTemplate.empty())
-        _destinationInstance = Ref<GameObject>(loader->Instantiate(
-            _destinationPointTemplate.path, marker, Quat(1, 0, 0, 0), nullptr));
+        _destinationInstance = Ref<GameObject>(
+            loader->Instantiate(_destinationPointTemplate.path, marker, Quat(1, 0, 0, 0), nullptr));
 
     if (LookAtTargetComponent* look = _lookAtPlayerComponent.Get()) look->SetEnabled(false);
     if (LookAtTargetComponent* look = _lookAtDestination.Get()) {

@@ -184,8 +184,7 @@ TEST_P(RowTest, ARowOfShotsIsInvincibleAndOnlyTheWalkIsOpen) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RowTest,
-                         ::testing::Values(RowCase{"oneShotThenWalk", 1},
-                                           RowCase{"threeShots", 3}),
+                         ::testing::Values(RowCase{"oneShotThenWalk", 1}, RowCase{"threeShots", 3}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 struct CapCase {
@@ -221,12 +220,11 @@ TEST_P(InvincibleCapTest, TheBossWalksOnceItHasBeenInvincibleForItsLimit) {
     EXPECT_EQ(walks, 2) << "the second row is cut off the same way";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, InvincibleCapTest,
-    ::testing::Values(CapCase{"clipNeverReportsItsEnd", 3, false, 1},
-                      CapCase{"noShotsBeforeMove", 0, true, -1},
-                      CapCase{"negativeShotsBeforeMove", -2, true, -1}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, InvincibleCapTest,
+                         ::testing::Values(CapCase{"clipNeverReportsItsEnd", 3, false, 1},
+                                           CapCase{"noShotsBeforeMove", 0, true, -1},
+                                           CapCase{"negativeShotsBeforeMove", -2, true, -1}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct WalkCase {
     const char* name;
@@ -355,10 +353,18 @@ TEST_P(EndTest, AWalkCutShortLeavesNoMarker) {
     const Vec3 where = boss.transform().position();
 
     switch (c.end) {
-        case End::Killed: health->ApplyDamage(8); break;
-        case End::Destroyed: scene().Destroy(boss.gameObject()); break;
-        case End::LevelDestroyed: scene().Destroy(level); break;
-        case End::Disabled: boss.SetEnabled(false); break;
+        case End::Killed:
+            health->ApplyDamage(8);
+            break;
+        case End::Destroyed:
+            scene().Destroy(boss.gameObject());
+            break;
+        case End::LevelDestroyed:
+            scene().Destroy(level);
+            break;
+        case End::Disabled:
+            boss.SetEnabled(false);
+            break;
     }
     Frame(40);
     EXPECT_EQ(scene().FindByName("Marker"), nullptr);
