@@ -79,8 +79,8 @@ protected:
         ASSERT_NE(start, nullptr);
         ASSERT_TRUE(Input().InjectClick(*start));
         host.engine->Frame(kDt);
-        boss = host.engine->scene().FindObjectOfType<game::RangeBoss>();
-        ASSERT_NE(boss, nullptr);
+        boss = Ref<game::RangeBoss>(host.engine->scene().FindObjectOfType<game::RangeBoss>());
+        ASSERT_TRUE(boss);
         ASSERT_EQ(State(), game::UIState::ActionPhase);
     }
     InputSystem& Input() { return *InputSystem::Of(*host.engine); }
@@ -91,7 +91,8 @@ protected:
     bool Over() const { return State() == game::UIState::Lose || State() == game::UIState::Finish; }
     double Now() const { return host.engine->time().time; }
 
-    game::RangeBoss* boss = nullptr;
+    /// The boss of the try under way; it goes once its death has played out.
+    Ref<game::RangeBoss> boss;
 };
 
 TEST_F(RangeBossRunTest, APlayerWhoStandsStillIsShotDown) {
@@ -99,6 +100,7 @@ TEST_F(RangeBossRunTest, APlayerWhoStandsStillIsShotDown) {
     const double started = Now();
     while (!Over() && Now() - started < 60.0) host.engine->Frame(kDt);
     EXPECT_EQ(State(), game::UIState::Lose);
+    ASSERT_TRUE(boss);
     game::HealthComponent* health = boss->GetComponent<game::HealthComponent>();
     EXPECT_EQ(health->CurrentHealth(), health->MaxHealth()) << "nobody threw at the boss";
 }
@@ -109,9 +111,9 @@ TEST_F(RangeBossRunTest, APlayerWhoStandsStillIsShotDown) {
 // person would; this simple a player may need a third.
 TEST_F(RangeBossRunTest, AFightThatThrowsWheneverTheShieldIsDownWins) {
     Play();
-    game::HealthComponent* health = boss->GetComponent<game::HealthComponent>();
-    auto* ball = host.engine->scene().FindObjectOfType<game::BallFlyManager>();
-    ASSERT_NE(ball, nullptr);
+    Ref<game::BallFlyManager> ball(host.engine->scene().FindObjectOfType<game::BallFlyManager>());
+    ASSERT_TRUE(ball);
+    int bossHealth = boss->GetComponent<game::HealthComponent>()->CurrentHealth();
     enum class Step { Line, Wait, Settle } step = Step::Line;
     double since = Now();
     int throws = 0, tries = 1;
@@ -123,16 +125,21 @@ TEST_F(RangeBossRunTest, AFightThatThrowsWheneverTheShieldIsDownWins) {
             Input().InjectStickRelease();
             ASSERT_TRUE(Press("/UI/Lose/Card/RetryButton"));
             ASSERT_TRUE(Press("/UI/Start/StartButton"));
-            boss = host.engine->scene().FindObjectOfType<game::RangeBoss>();
-            ball = host.engine->scene().FindObjectOfType<game::BallFlyManager>();
+            boss = Ref<game::RangeBoss>(host.engine->scene().FindObjectOfType<game::RangeBoss>());
+            ball = Ref<game::BallFlyManager>(
+                host.engine->scene().FindObjectOfType<game::BallFlyManager>());
             ASSERT_TRUE(boss && ball);
-            health = boss->GetComponent<game::HealthComponent>();
             step = Step::Line;
             since = Now();
             continue;
         }
         game::Player* player = game::Player::Instance();
-        if (!player) break;
+        if (!player || !boss || !ball) {  // the boss's pop, before the win screen
+            host.engine->Frame(kDt);
+            continue;
+        }
+        game::HealthComponent* health = boss->GetComponent<game::HealthComponent>();
+        bossHealth = health->CurrentHealth();
         const Vec3 me = Flat(player->transform().position());
         const Vec3 at = Flat(ball->transform().position());
         const Vec3 toBoss = Flat(boss->transform().position()) - at;
@@ -196,8 +203,8 @@ TEST_F(RangeBossRunTest, AFightThatThrowsWheneverTheShieldIsDownWins) {
     }
     EXPECT_EQ(State(), game::UIState::Finish)
         << "after " << Now() - started << " s, " << tries << " tries and " << throws
-        << " throws the boss had " << health->CurrentHealth() << " hit points left";
-    EXPECT_LE(health->CurrentHealth(), 0);
+        << " throws the boss had " << bossHealth << " hit points left";
+    EXPECT_LE(bossHealth, 0);
 }
 
 }  // namespace
