@@ -35,6 +35,9 @@ constexpr double kSteerAtMost = 3.5;
 constexpr double kSteerUnderAttack =
     1.2;  // chasers close in: a rough throw now beats a fine one later
 constexpr double kWalkAtMost = 4.0;
+// A shielded boss takes no hits: the throw waits at the spot for the shield to drop, this long
+// at most.
+constexpr double kWaitForOpeningAtMost = 7.0;
 // The rope between the player and the ball, as it looks when pulled tight.
 constexpr float kRope = 4.0f;
 // Keep the body this far from the ball's centre while walking round it.
@@ -256,6 +259,17 @@ void Autoplayer::Play(Engine& engine, const Sight& sight, double now) {
             const bool stuck =
                 now - _stepStarted > (sight.enemies.empty() ? kSteerAtMost : kSteerUnderAttack);
             if (there || stuck) {
+                const Sighted* target = CurrentTarget(sight);
+                if (target && target->shielded && now - _stepStarted < kWaitForOpeningAtMost) {
+                    // It has moved since the aim was taken: aim again from where it stands.
+                    if (FlatDistance(target->position, _aim.targetAt) > 1.0f) {
+                        _step = Step::Settle;
+                        return;
+                    }
+                    _doing = "waiting behind the ball for " + _aim.what + " to drop its shield";
+                    HoldToward(engine, sight, spot, 1.0f);
+                    return;
+                }
                 if (!_finger.IsDown()) {
                     // Already standing there: a short pull away from the ball to let go of.
                     _finger.Hold(engine, Vec2(-_aim.direction.x, -_aim.direction.z), 0.25f);
@@ -276,6 +290,12 @@ void Autoplayer::Play(Engine& engine, const Sight& sight, double now) {
             return;
         }
     }
+}
+
+const Sighted* Autoplayer::CurrentTarget(const Sight& sight) const {
+    for (const Sighted& enemy : sight.enemies)
+        if (enemy.name == _target) return &enemy;
+    return nullptr;
 }
 
 std::optional<Vec3> Autoplayer::WalkGoal(const Sight& sight) const {
@@ -394,7 +414,7 @@ std::optional<Autoplayer::Aim> Autoplayer::AimAt(const Sight& sight, const Sight
             while (pull > 0.9f && !_view->Clear(sight.ball - u * pull, 0.45f)) pull -= 0.25f;
             if (pull <= 0.9f) continue;
             bestScore = score;
-            best = Aim{u, pull, target.name, score};
+            best = Aim{u, pull, target.name, score, target.position};
         }
         if (best) break;
     }

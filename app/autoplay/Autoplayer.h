@@ -55,6 +55,7 @@ private:
         float pull = 3.0f;     // how far behind the ball to let go
         std::string what;      // for the record
         float score = 0.0f;    // below 1 the ball passes over the target, below 2 after a rebound
+        Vec3 targetAt{0.0f};   // where the target stood when the aim was taken
     };
 
     void OnScreens(Engine& engine, double now);
@@ -63,6 +64,8 @@ private:
     std::optional<Aim> Plan(const Sight& sight);
     std::optional<Aim> AimAtFirst(const Sight& sight, const std::vector<Sighted>& targets);
     std::optional<Vec3> WalkGoal(const Sight& sight) const;
+    /// The enemy the aim is at shows that it cannot be hurt now.
+    const Sighted* CurrentTarget(const Sight& sight) const;
     std::optional<Aim> AimAt(const Sight& sight, const Sighted& target, float jitterDegrees);
     float PathScore(const Vec3& ball, const Vec3& way, const Sighted& target) const;
     Vec3 SteerPoint(const Sight& sight, const Vec3& goal) const;

@@ -64,7 +64,8 @@ Sight SceneView::Look() const {
             for (const Transform* t = parent; !health && t; t = t->parent())
                 health = t->gameObject().GetComponent<game::HealthComponent>();
             if (health && health->CurrentHealth() <= 0) continue;
-            s.enemies.push_back({o->name(), o->transform().position(), o, Footprint(*o)});
+            s.enemies.push_back({o->name(), o->transform().position(), o, Footprint(*o),
+                                 health && health->Invincible().IsLocked()});
         } else if (o->CompareTag("Finish")) {
             s.finishes.push_back({o->name(), o->transform().position(), o, 1.2f});
         }

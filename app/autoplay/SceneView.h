@@ -22,6 +22,8 @@ struct Sighted {
     GameObject* object = nullptr;
     /// Half the footprint on the ground (metres), so a shot may aim anywhere inside it.
     float radius = 0.5f;
+    /// Shows that it cannot be hurt now (a boss behind its shield).
+    bool shielded = false;
 };
 
 struct Sight {

@@ -3,10 +3,16 @@
 #include "app/Host.h"
 #include "app/Report.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Prefs.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/Text.h"
+#include "game/core/GameManager.h"
+#include "game/core/Level.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <yaml-cpp/yaml.h>
 
 #include <unistd.h>
 #include <cstdlib>
@@ -26,10 +32,14 @@ protected:
     }
     ~HeadlessCycleTest() override { std::filesystem::remove_all(dir); }
 
-    /// Runs the game headless with `script`; the report of the run.
+    /// Runs the game headless with `script`; the report of the run. The game is left as the
+    /// run ended in `host`.
     nlohmann::json Run(const std::string& script, int frames, int& code) {
-        std::ofstream(dir / "input.yaml") << script;
         Host host;
+        return Run(host, script, frames, code);
+    }
+    nlohmann::json Run(Host& host, const std::string& script, int frames, int& code) {
+        std::ofstream(dir / "input.yaml") << script;
         const char* content = std::getenv("TETHER_CONTENT");
         host.contentDir = content ? content : "content";
         host.options.headless = true;
@@ -123,6 +133,47 @@ TEST_F(HeadlessCycleTest, TheSameScriptFromTheSameStartEndsInTheSameState) {
     EXPECT_EQ(first["sceneHash"], second["sceneHash"]);
     EXPECT_EQ(second["screenState"], "Finish");
     EXPECT_EQ(second["levelNumber"], 2);
+}
+
+// The shipped game scene's list sizes: its tutorials and its main levels.
+std::pair<int, int> ShippedListSizes() {
+    const char* content = std::getenv("TETHER_CONTENT");
+    const YAML::Node scene =
+        YAML::LoadFile(std::string(content ? content : "content") + "/scenes/game.yaml");
+    for (const YAML::Node& object : scene["objects"])
+        for (const YAML::Node& c : object["components"])
+            if (c["type"].as<std::string>("") == "GameManager")
+                return {static_cast<int>(c["_listTutorials"].size()),
+                        static_cast<int>(c["_listLevels"].size())};
+    return {0, 0};
+}
+
+TEST_F(HeadlessCycleTest, AfterTheLastMainLevelTheCycleStartsAgainAtTheFirstAndTheTitleCountsOn) {
+    const auto [tutorials, mains] = ShippedListSizes();
+    ASSERT_GT(mains, 1);
+    // The last main level of the first round, won.
+    Prefs(dir).SetInt("Level", tutorials + mains - 1);
+    Host host;
+    int code = -1;
+    nlohmann::json report = Run(host, R"(
+- {frame: 120, click: StartButton}
+- {frame: 150, click: WinButton}
+- {frame: 200, click: ContinueButton}
+)",
+                                240, code);
+    ASSERT_EQ(code, 0);
+    EXPECT_EQ(report["levelNumber"], tutorials + mains);
+    EXPECT_EQ(report["levelType"], "Main");
+    EXPECT_EQ(report["displayLevel"], mains);
+    game::GameManager* gm = game::GameManager::Instance();
+    ASSERT_TRUE(gm && gm->CurrentLevel());
+    EXPECT_EQ(gm->CurrentLevelFile(), gm->_listLevels.front().path);
+    // The floor sign of the first main level, named as the title names it.
+    Transform* name = gm->CurrentLevel()->transform().Find("Sign/Name");
+    ASSERT_NE(name, nullptr);
+    ASSERT_NE(name->gameObject().GetComponent<Text>(), nullptr);
+    EXPECT_EQ(name->gameObject().GetComponent<Text>()->text(),
+              "Level " + std::to_string(mains + 1));
 }
 
 TEST_F(HeadlessCycleTest, AClickOnSomethingThatIsNotThereFailsTheRun) {
