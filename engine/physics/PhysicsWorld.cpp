@@ -167,6 +167,12 @@ void PhysicsWorld::BodyChanged(Rigidbody& rb) {
     _impl->needsSync = true;
 }
 
+void PhysicsWorld::KinematicChanged(Rigidbody& rb) {
+    if (!rb._record) return;
+    rb._record->switchKinematic = true;
+    _impl->kinematicSwitches = _impl->needsSync = true;
+}
+
 // The step
 
 void PhysicsWorld::FixedStep(Engine& engine) {

@@ -8,6 +8,7 @@
 #include "engine/physics/detail/WorldImpl.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace tether {
 
@@ -45,6 +46,25 @@ bool IsCompound(const btCollisionObject* o) {
     return !info.collider && info.body && info.body->compound;
 }
 
+// Static geometry, or a dynamic body that slept through the whole step: nothing about its
+// contacts can have changed since the step before.
+bool QuietBody(const BodyRecord* b) {
+    return !b || (!b->kinematic && b->inWorld && !b->activeBeforeStep && !b->body->isActive());
+}
+
+bool QuietObject(const btCollisionObject* o) {
+    const ObjectInfo info = InfoOf(o);
+    // Triggers riding on a body follow it every step.
+    if (info.collider && info.collider->owner) return false;
+    return QuietBody(info.body);
+}
+
+bool QuietCollider(const ColliderRecord* r) {
+    if (!r) return false;
+    if (r->object) return !r->owner;
+    return r->owner && QuietBody(r->owner);
+}
+
 void CollectListeners(GameObject& object, std::vector<Ref<Component>>& out) {
     for (auto& c : object.components())
         if (dynamic_cast<ContactListener*>(c.get())) out.emplace_back(c.get());
@@ -69,6 +89,8 @@ void PhysicsWorld::Impl::GatherContacts() {
     const int manifolds = dispatcher.getNumManifolds();
     for (int m = 0; m < manifolds; ++m) {
         const btPersistentManifold* man = dispatcher.getManifoldByIndexInternal(m);
+        // Pairs at rest keep what the last step found; they are carried over below.
+        if (QuietObject(man->getBody0()) && QuietObject(man->getBody1())) continue;
         // Without compounds every point of a manifold joins the same two colliders, so one
         // entry stands for the manifold (point -1); compound parts are told apart per point.
         const bool perPoint = IsCompound(man->getBody0()) || IsCompound(man->getBody1());
@@ -133,6 +155,23 @@ void PhysicsWorld::Impl::GatherContacts() {
                 {ContactKind::TriggerEnter, refs[i].a->ref, refs[i].b->ref, {}, {}, {}});
         }
         i = j;
+    }
+    // Pairs whose both sides were at rest all step stand as they stood.
+    std::vector<ContactPair> resting;
+    auto recordOf = [](const Ref<Collider>& ref) -> const ColliderRecord* {
+        const Collider* c = ref.Get();
+        return c ? c->_record : nullptr;
+    };
+    for (const ContactPair& old : pairs)
+        if (QuietCollider(recordOf(old.a)) && QuietCollider(recordOf(old.b)))
+            resting.push_back(old);
+    if (!resting.empty()) {
+        std::vector<ContactPair> merged;
+        merged.reserve(now.size() + resting.size());
+        std::merge(std::make_move_iterator(now.begin()), std::make_move_iterator(now.end()),
+                   std::make_move_iterator(resting.begin()),
+                   std::make_move_iterator(resting.end()), std::back_inserter(merged));
+        now = std::move(merged);
     }
     // Overlaps that ended since the last step.
     for (const ContactPair& old : pairs)

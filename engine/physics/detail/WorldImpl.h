@@ -75,6 +75,8 @@ struct PhysicsWorld::Impl {
     bool ownersDirty = true;
     /// Something was added, removed or reshaped since the last sync.
     bool needsSync = true;
+    /// Some body was switched between kinematic and dynamic since the last sync.
+    bool kinematicSwitches = false;
     /// The layer matrix the current pairs were filtered with.
     std::array<std::uint32_t, 32> matrix{};
     // Shapes replaced since the last sync; a compound may still point at them until then.
@@ -95,6 +97,7 @@ struct PhysicsWorld::Impl {
     void SyncColliderShape(physics_detail::ColliderRecord& r);
     void SyncColliderObject(physics_detail::ColliderRecord& r);
     void SyncBody(physics_detail::BodyRecord& b);
+    void SwitchKinematic(physics_detail::BodyRecord& b);
     void WakeAround(const btCollisionObject& o);
     void Step(float dt);
     void ApplyMoves();
