@@ -53,6 +53,8 @@ bool QuietBody(const BodyRecord* b) {
 }
 
 bool QuietObject(const btCollisionObject* o) {
+    if (o->isStaticObject()) return true;
+    if (o->isKinematicObject() || o->isActive()) return false;
     const ObjectInfo info = InfoOf(o);
     // Triggers riding on a body follow it every step.
     if (info.collider && info.collider->owner) return false;
@@ -162,9 +164,10 @@ void PhysicsWorld::Impl::GatherContacts() {
         const Collider* c = ref.Get();
         return c ? c->_record : nullptr;
     };
-    for (const ContactPair& old : pairs)
+    // Moved out: the exits below look only at pairs missing from the new list.
+    for (ContactPair& old : pairs)
         if (QuietCollider(recordOf(old.a)) && QuietCollider(recordOf(old.b)))
-            resting.push_back(old);
+            resting.push_back(std::move(old));
     if (!resting.empty()) {
         std::vector<ContactPair> merged;
         merged.reserve(now.size() + resting.size());
