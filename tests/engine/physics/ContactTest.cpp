@@ -119,6 +119,22 @@ TEST_F(ContactTest, ABodyAsleepInsideATriggerStaysInside) {
     EXPECT_EQ(log.log, (std::vector<std::string>{"enter Ball", "exit Ball"}));
 }
 
+// Released pieces stay in the simulation with the pairs they had while held: the landing on
+// the piece below must still be heard, once, and resting on it must stay quiet.
+TEST_F(ContactTest, AHeldPieceReleasedOntoAnotherHitsItOnce) {
+    StaticBox("Ground", {0, -0.5f, 0}, {20, 1, 20});
+    GameObject& lower = StaticBox("Lower", {0, 0.5f, 0}, {1, 1, 1});
+    GameObject& upper = StaticBox("Upper", {0, 1.6f, 0}, {1, 1, 1});
+    for (GameObject* o : {&lower, &upper}) o->AddComponent<Rigidbody>().SetIsKinematic(true);
+    auto& log = upper.AddComponent<ContactRecorder>();
+    FixedSteps(5);
+    EXPECT_TRUE(log.log.empty());  // held pieces only pass each other
+    upper.GetComponent<Rigidbody>()->SetIsKinematic(false);
+    FixedSteps(300);  // falls, lands and rests on the held piece
+    EXPECT_EQ(log.log, (std::vector<std::string>{"hit Lower"}));
+    EXPECT_NEAR(upper.transform().position().y, 1.5f, 0.05f);
+}
+
 TEST_F(ContactTest, ATriggerOnAChildOfABodyRidesWithIt) {
     StaticBox("Post", {3, 0, 0}, {1, 1, 1});
     GameObject& player = Create("Player");
