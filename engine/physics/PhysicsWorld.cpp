@@ -226,6 +226,7 @@ void PhysicsWorld::Impl::IntegrateVelocities(float dt) {
                             rb._pendingAngularAcceleration != Vec3(0.0f);
         if (forced) body.activate(true);
         b->activeBeforeStep = body.isActive();
+        body.setUserIndex2(b->activeBeforeStep ? 1 : 0);  // read by the contact gathering
         if (!b->activeBeforeStep) {
             b->preStepVelocity = Vec3(0.0f);
             continue;

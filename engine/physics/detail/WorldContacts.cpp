@@ -8,6 +8,7 @@
 #include "engine/physics/detail/WorldImpl.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <iterator>
 
 namespace tether {
@@ -54,11 +55,11 @@ bool QuietBody(const BodyRecord* b) {
 
 bool QuietObject(const btCollisionObject* o) {
     if (o->isStaticObject()) return true;
+    // Triggers riding on a body are kinematic objects: they follow it every step.
     if (o->isKinematicObject() || o->isActive()) return false;
-    const ObjectInfo info = InfoOf(o);
-    // Triggers riding on a body follow it every step.
-    if (info.collider && info.collider->owner) return false;
-    return QuietBody(info.body);
+    // What remains is a dynamic body asleep now; its second index says whether it was awake
+    // before the step (read here so that the manifolds of a sleeping pile cost no lookup).
+    return o->getUserIndex2() == 0;
 }
 
 bool QuietCollider(const ColliderRecord* r) {
@@ -124,6 +125,8 @@ void PhysicsWorld::Impl::GatherContacts() {
         pair.trigger = refs[i].trigger;
         pair.a = refs[i].a->ref;
         pair.b = refs[i].b->ref;
+        pair.ra = refs[i].a;
+        pair.rb = refs[i].b;
         now.push_back(std::move(pair));
         const bool isNew = !std::binary_search(pairs.begin(), pairs.end(), now.back());
         if (isNew && !refs[i].trigger) {
@@ -158,29 +161,26 @@ void PhysicsWorld::Impl::GatherContacts() {
         }
         i = j;
     }
-    // Pairs whose both sides were at rest all step stand as they stood.
-    std::vector<ContactPair> resting;
-    auto recordOf = [](const Ref<Collider>& ref) -> const ColliderRecord* {
-        const Collider* c = ref.Get();
-        return c ? c->_record : nullptr;
-    };
-    // Moved out: the exits below look only at pairs missing from the new list.
-    for (ContactPair& old : pairs)
-        if (QuietCollider(recordOf(old.a)) && QuietCollider(recordOf(old.b)))
-            resting.push_back(std::move(old));
-    if (!resting.empty()) {
-        std::vector<ContactPair> merged;
-        merged.reserve(now.size() + resting.size());
-        std::merge(std::make_move_iterator(now.begin()), std::make_move_iterator(now.end()),
-                   std::make_move_iterator(resting.begin()),
-                   std::make_move_iterator(resting.end()), std::back_inserter(merged));
-        now = std::move(merged);
-    }
-    // Overlaps that ended since the last step.
-    for (const ContactPair& old : pairs)
-        if (old.trigger && !std::binary_search(now.begin(), now.end(), old))
+    // Of the last step's pairs, those whose both sides were at rest all step stand as they
+    // stood (kept in place, in order); of the others, a trigger overlap that is not in the new
+    // list has ended.
+    std::size_t kept = 0;
+    for (std::size_t k = 0; k < pairs.size(); ++k) {
+        ContactPair& old = pairs[k];
+        if (QuietCollider(old.ra) && QuietCollider(old.rb)) {
+            if (kept != k) pairs[kept] = std::move(old);
+            ++kept;
+        } else if (old.trigger && !std::binary_search(now.begin(), now.end(), old)) {
             events.push_back({ContactKind::TriggerExit, old.a, old.b, {}, {}, {}});
-    pairs = std::move(now);
+        }
+    }
+    pairs.resize(kept);
+    if (!now.empty()) {
+        pairs.insert(pairs.end(), std::make_move_iterator(now.begin()),
+                     std::make_move_iterator(now.end()));
+        std::inplace_merge(pairs.begin(), pairs.begin() + static_cast<std::ptrdiff_t>(kept),
+                           pairs.end());
+    }
 }
 
 void PhysicsWorld::Impl::ForgetPairsOf(std::uint64_t id) {

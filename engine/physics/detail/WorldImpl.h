@@ -36,7 +36,9 @@ struct ContactPair {
     std::uint64_t idA = 0, idB = 0;
     bool trigger = false;
     Ref<Collider> a, b;
-    std::vector<ContactPoint> points;  // as seen from a: normals point from b toward a
+    /// Their records; a pair goes as soon as either collider leaves the world.
+    ColliderRecord* ra = nullptr;
+    ColliderRecord* rb = nullptr;
     bool operator<(const ContactPair& o) const {
         if (idA != o.idA) return idA < o.idA;
         if (idB != o.idB) return idB < o.idB;
