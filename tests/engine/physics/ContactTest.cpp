@@ -209,6 +209,38 @@ TEST_F(ContactTest, LayersThatDoNotCollidePassThroughAndChangesActNextStep) {
     EXPECT_LT(ball.transform().position().x, -1.0f);
 }
 
+// A body that changes layer keeps its place in the world: pairs it already had are dropped
+// when the new layer ignores the other side, and formed when it now collides with something
+// it already overlaps, without either moving.
+TEST_F(ContactTest, ALayerChangeActsOnPairsABodyAlreadyHas) {
+    engine().project().SetLayersCollide(8, 9, false);
+    GameObject& slab = StaticBox("Slab", {0, -0.5f, 0}, {10, 1, 10});
+    slab.SetLayer(8);
+    GameObject& ball = Ball("Ball", {0, 0.5f, 0});
+    FixedSteps(200);  // rests on the slab, asleep
+    ASSERT_TRUE(ball.GetComponent<Rigidbody>()->IsSleeping());
+    ASSERT_NEAR(ball.transform().position().y, 0.5f, 0.02f);
+    ball.SetLayer(9);
+    FixedSteps(30);
+    EXPECT_LT(ball.transform().position().y, -1.0f);  // fell through
+
+    GameObject& zone = StaticBox("Zone", {5, 0, 0}, {2, 2, 2});
+    zone.GetComponent<BoxCollider>()->SetIsTrigger(true);
+    zone.SetLayer(8);
+    auto& log = zone.AddComponent<ContactRecorder>();
+    GameObject& still = Ball("Still", {5, 0, 0}, 0.3f);
+    still.SetLayer(9);
+    still.GetComponent<Rigidbody>()->SetIsKinematic(true);
+    FixedSteps(3);
+    EXPECT_TRUE(log.log.empty());
+    still.SetLayer(0);
+    FixedSteps();
+    EXPECT_EQ(log.log, (std::vector<std::string>{"enter Still"}));
+    still.SetLayer(9);
+    FixedSteps();
+    EXPECT_EQ(log.log, (std::vector<std::string>{"enter Still", "exit Still"}));
+}
+
 TEST_F(ContactTest, AChangedLayerMatrixActsOnObjectsAlreadyTogether) {
     engine().project().SetLayersCollide(8, 9, false);
     TriggerAndBall();
