@@ -55,6 +55,7 @@ DebrisField BuildField(ExplosionTypes type) {
         go.AddComponent<BoxCollider>().SetSize(Vec3(0.5f));
         auto& rb = go.AddComponent<Rigidbody>();
         rb.SetIsKinematic(true);
+        rb.SetCollisionDetectionMode(CollisionDetectionMode::Discrete);  // as the debris template
         field.pieces.push_back(&rb);
     }
 

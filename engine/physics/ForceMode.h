@@ -32,6 +32,10 @@ TETHER_ENUM(RigidbodyConstraints, {"None", 0}, {"FreezePositionX", 2}, {"FreezeP
             {"FreezeAll", 126}, {"FreezeRotationAndPositionY", 116}, {"FreezeRotationXZ", 80},
             {"FreezeRotationXZAndPositionY", 84})
 
+/// Whether a fast body is swept between steps or only tested where each step ends.
+enum class CollisionDetectionMode { Discrete = 0, Continuous = 1 };
+TETHER_ENUM(CollisionDetectionMode, {"Discrete", 0}, {"Continuous", 1})
+
 constexpr RigidbodyConstraints operator|(RigidbodyConstraints a, RigidbodyConstraints b) {
     return static_cast<RigidbodyConstraints>(static_cast<std::uint32_t>(a) |
                                              static_cast<std::uint32_t>(b));

@@ -167,6 +167,12 @@ void PhysicsWorld::BodyChanged(Rigidbody& rb) {
     _impl->needsSync = true;
 }
 
+void PhysicsWorld::KinematicChanged(Rigidbody& rb) {
+    if (!rb._record) return;
+    rb._record->switchKinematic = true;
+    _impl->kinematicSwitches = _impl->needsSync = true;
+}
+
 // The step
 
 void PhysicsWorld::FixedStep(Engine& engine) {
@@ -220,6 +226,7 @@ void PhysicsWorld::Impl::IntegrateVelocities(float dt) {
                             rb._pendingAngularAcceleration != Vec3(0.0f);
         if (forced) body.activate(true);
         b->activeBeforeStep = body.isActive();
+        body.setUserIndex2(b->activeBeforeStep ? 1 : 0);  // read by the contact gathering
         if (!b->activeBeforeStep) {
             b->preStepVelocity = Vec3(0.0f);
             continue;

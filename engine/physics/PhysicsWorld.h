@@ -57,6 +57,8 @@ public:
     void AddBody(Rigidbody& rb);
     void RemoveBody(Rigidbody& rb);
     void BodyChanged(Rigidbody& rb);
+    /// Only the body's kinematic setting changed: it is switched in place at the next sync.
+    void KinematicChanged(Rigidbody& rb);
 
     struct Impl;
 

@@ -25,6 +25,7 @@ TETHER_COMPONENT(Rigidbody, Component) {
     TETHER_FIELD_AS("useGravity", _useGravity);
     TETHER_FIELD_AS("isKinematic", _isKinematic);
     TETHER_FIELD_AS("constraints", _constraints);
+    TETHER_FIELD_AS("collisionDetectionMode", _collisionDetectionMode);
     TETHER_OP(WakeUp);
 }
 
@@ -87,6 +88,12 @@ void Rigidbody::SetIsKinematic(bool kinematic) {
     SetVelocity(Vec3(0.0f));
     SetAngularVelocity(Vec3(0.0f));
     _pendingForce = _pendingTorque = _pendingAngularAcceleration = Vec3(0.0f);
+    if (_world) _world->KinematicChanged(*this);
+}
+
+void Rigidbody::SetCollisionDetectionMode(CollisionDetectionMode mode) {
+    if (_collisionDetectionMode == mode) return;
+    _collisionDetectionMode = mode;
     if (_world) _world->BodyChanged(*this);
 }
 

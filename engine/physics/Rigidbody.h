@@ -40,6 +40,11 @@ public:
     void SetIsKinematic(bool kinematic);
     RigidbodyConstraints constraints() const { return _constraints; }
     void SetConstraints(RigidbodyConstraints constraints);
+    /// Continuous (the default) sweeps a body that moves more than about half its size in a
+    /// step, so it cannot pass through a thin wall; Discrete tests only where each step ends,
+    /// which is all that rubble and debris need.
+    CollisionDetectionMode collisionDetectionMode() const { return _collisionDetectionMode; }
+    void SetCollisionDetectionMode(CollisionDetectionMode mode);
 
     /// Linear velocity (m/s), world space.
     Vec3 velocity() const;
@@ -88,6 +93,7 @@ private:
     bool _useGravity = true;
     bool _isKinematic = false;
     RigidbodyConstraints _constraints = RigidbodyConstraints::None;
+    CollisionDetectionMode _collisionDetectionMode = CollisionDetectionMode::Continuous;
 
     // Kept here while the body is outside a world; the world holds the live values.
     Vec3 _velocity{0.0f};

@@ -74,6 +74,8 @@ struct BodyRecord {
     std::unique_ptr<btCompoundShape> empty;     // when it has no solid collider at all
     std::vector<ColliderRecord*> solids;        // in child order
     bool dirty = true;
+    /// Only its kinematic setting changed: switched in place at the next sync.
+    bool switchKinematic = false;
     bool inWorld = false;
     bool kinematic = false;
 

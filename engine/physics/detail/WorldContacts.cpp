@@ -8,6 +8,8 @@
 #include "engine/physics/detail/WorldImpl.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <iterator>
 
 namespace tether {
 
@@ -45,6 +47,27 @@ bool IsCompound(const btCollisionObject* o) {
     return !info.collider && info.body && info.body->compound;
 }
 
+// Static geometry, or a dynamic body that slept through the whole step: nothing about its
+// contacts can have changed since the step before.
+bool QuietBody(const BodyRecord* b) {
+    return !b || (!b->kinematic && b->inWorld && !b->activeBeforeStep && !b->body->isActive());
+}
+
+bool QuietObject(const btCollisionObject* o) {
+    if (o->isStaticObject()) return true;
+    // Triggers riding on a body are kinematic objects: they follow it every step.
+    if (o->isKinematicObject() || o->isActive()) return false;
+    // What remains is a dynamic body asleep now; its second index says whether it was awake
+    // before the step (read here so that the manifolds of a sleeping pile cost no lookup).
+    return o->getUserIndex2() == 0;
+}
+
+bool QuietCollider(const ColliderRecord* r) {
+    if (!r) return false;
+    if (r->object) return !r->owner;
+    return r->owner && QuietBody(r->owner);
+}
+
 void CollectListeners(GameObject& object, std::vector<Ref<Component>>& out) {
     for (auto& c : object.components())
         if (dynamic_cast<ContactListener*>(c.get())) out.emplace_back(c.get());
@@ -69,6 +92,8 @@ void PhysicsWorld::Impl::GatherContacts() {
     const int manifolds = dispatcher.getNumManifolds();
     for (int m = 0; m < manifolds; ++m) {
         const btPersistentManifold* man = dispatcher.getManifoldByIndexInternal(m);
+        // Pairs at rest keep what the last step found; they are carried over below.
+        if (QuietObject(man->getBody0()) && QuietObject(man->getBody1())) continue;
         // Without compounds every point of a manifold joins the same two colliders, so one
         // entry stands for the manifold (point -1); compound parts are told apart per point.
         const bool perPoint = IsCompound(man->getBody0()) || IsCompound(man->getBody1());
@@ -100,6 +125,8 @@ void PhysicsWorld::Impl::GatherContacts() {
         pair.trigger = refs[i].trigger;
         pair.a = refs[i].a->ref;
         pair.b = refs[i].b->ref;
+        pair.ra = refs[i].a;
+        pair.rb = refs[i].b;
         now.push_back(std::move(pair));
         const bool isNew = !std::binary_search(pairs.begin(), pairs.end(), now.back());
         if (isNew && !refs[i].trigger) {
@@ -134,11 +161,26 @@ void PhysicsWorld::Impl::GatherContacts() {
         }
         i = j;
     }
-    // Overlaps that ended since the last step.
-    for (const ContactPair& old : pairs)
-        if (old.trigger && !std::binary_search(now.begin(), now.end(), old))
+    // Of the last step's pairs, those whose both sides were at rest all step stand as they
+    // stood (kept in place, in order); of the others, a trigger overlap that is not in the new
+    // list has ended.
+    std::size_t kept = 0;
+    for (std::size_t k = 0; k < pairs.size(); ++k) {
+        ContactPair& old = pairs[k];
+        if (QuietCollider(old.ra) && QuietCollider(old.rb)) {
+            if (kept != k) pairs[kept] = std::move(old);
+            ++kept;
+        } else if (old.trigger && !std::binary_search(now.begin(), now.end(), old)) {
             events.push_back({ContactKind::TriggerExit, old.a, old.b, {}, {}, {}});
-    pairs = std::move(now);
+        }
+    }
+    pairs.resize(kept);
+    if (!now.empty()) {
+        pairs.insert(pairs.end(), std::make_move_iterator(now.begin()),
+                     std::make_move_iterator(now.end()));
+        std::inplace_merge(pairs.begin(), pairs.begin() + static_cast<std::ptrdiff_t>(kept),
+                           pairs.end());
+    }
 }
 
 void PhysicsWorld::Impl::ForgetPairsOf(std::uint64_t id) {

@@ -36,7 +36,9 @@ struct ContactPair {
     std::uint64_t idA = 0, idB = 0;
     bool trigger = false;
     Ref<Collider> a, b;
-    std::vector<ContactPoint> points;  // as seen from a: normals point from b toward a
+    /// Their records; a pair goes as soon as either collider leaves the world.
+    ColliderRecord* ra = nullptr;
+    ColliderRecord* rb = nullptr;
     bool operator<(const ContactPair& o) const {
         if (idA != o.idA) return idA < o.idA;
         if (idB != o.idB) return idB < o.idB;
@@ -75,6 +77,8 @@ struct PhysicsWorld::Impl {
     bool ownersDirty = true;
     /// Something was added, removed or reshaped since the last sync.
     bool needsSync = true;
+    /// Some body was switched between kinematic and dynamic since the last sync.
+    bool kinematicSwitches = false;
     /// The layer matrix the current pairs were filtered with.
     std::array<std::uint32_t, 32> matrix{};
     // Shapes replaced since the last sync; a compound may still point at them until then.
@@ -95,6 +99,7 @@ struct PhysicsWorld::Impl {
     void SyncColliderShape(physics_detail::ColliderRecord& r);
     void SyncColliderObject(physics_detail::ColliderRecord& r);
     void SyncBody(physics_detail::BodyRecord& b);
+    void SwitchKinematic(physics_detail::BodyRecord& b);
     void WakeAround(const btCollisionObject& o);
     void Step(float dt);
     void ApplyMoves();

@@ -33,6 +33,53 @@ struct WakeCallback : btBroadphaseAabbCallback {
         return true;
     }
 };
+btVector3 InertiaOf(const BodyRecord& b, btCollisionShape& shape, float mass) {
+    btVector3 inertia(0, 0, 0);
+    if (b.kinematic) return inertia;
+    if (b.solids.empty()) return btVector3(1, 1, 1) * (0.1f * mass);  // a small ball's worth
+    shape.calculateLocalInertia(mass, inertia);
+    for (const ColliderRecord* s : b.solids)
+        if (s->collider->shape() == ColliderShape::Mesh) {
+            Log::Warning("MeshCollider on ", s->collider->gameObject().Path(),
+                         " moves with a dynamic body; use box, sphere or capsule colliders");
+            break;
+        }
+    return inertia;
+}
+
+void SetMotionFlags(BodyRecord& b) {
+    btRigidBody& body = *b.body;
+    int flags = body.getCollisionFlags() &
+                ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
+    if (b.kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+    body.setCollisionFlags(flags);
+}
+
+// Continuous collision, for the bodies that ask for it: one that moves more than about its
+// own half size in a step is swept, so a fast ball cannot pass through a thin wall. Bodies
+// that leave it off (debris, rubble) are only tested where each step ends.
+void SetSweeps(BodyRecord& b) {
+    btRigidBody& body = *b.body;
+    body.setCcdMotionThreshold(0);
+    if (b.kinematic || b.solids.empty() ||
+        b.rigidbody->collisionDetectionMode() != CollisionDetectionMode::Continuous)
+        return;
+    btVector3 lo, hi;
+    body.getCollisionShape()->getAabb(btTransform::getIdentity(), lo, hi);
+    const btVector3 half = (hi - lo) * 0.5f;
+    const btScalar smallest = std::max(btScalar(kMinShapeExtent), half[half.minAxis()]);
+    body.setCcdMotionThreshold(smallest * 0.5f);
+    body.setCcdSweptSphereRadius(smallest * 0.9f);
+}
+
+void SetActivation(BodyRecord& b) {
+    btRigidBody& body = *b.body;
+    if (b.kinematic)
+        body.forceActivationState(DISABLE_DEACTIVATION);
+    else
+        body.forceActivationState(ACTIVE_TAG);
+    body.setDeactivationTime(0);
+}
 }  // namespace
 
 namespace physics_detail {
@@ -191,21 +238,7 @@ void PhysicsWorld::Impl::RebuildBody(BodyRecord& b) {
 
     b.kinematic = rb.isKinematic();
     const float mass = b.kinematic ? 0.0f : rb.mass();
-    btVector3 inertia(0, 0, 0);
-    if (!b.kinematic) {
-        if (b.solids.empty()) {
-            inertia = btVector3(1, 1, 1) * (0.1f * mass);  // a small ball's worth
-        } else {
-            shape->calculateLocalInertia(mass, inertia);
-            for (ColliderRecord* s : b.solids)
-                if (s->collider->shape() == ColliderShape::Mesh) {
-                    Log::Warning(
-                        "MeshCollider on ", s->collider->gameObject().Path(),
-                        " moves with a dynamic body; use box, sphere or capsule colliders");
-                    break;
-                }
-        }
-    }
+    const btVector3 inertia = InertiaOf(b, *shape, mass);
     if (!b.body) {
         btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
         info.m_friction = kFriction;
@@ -220,10 +253,7 @@ void PhysicsWorld::Impl::RebuildBody(BodyRecord& b) {
         b.body->setMassProps(mass, inertia);
     }
     btRigidBody& body = *b.body;
-    int flags = body.getCollisionFlags() &
-                ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
-    if (b.kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
-    body.setCollisionFlags(flags);
+    SetMotionFlags(b);
     body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
     body.setGravity(btVector3(0, 0, 0));
     body.setDamping(0, 0);
@@ -243,29 +273,42 @@ void PhysicsWorld::Impl::RebuildBody(BodyRecord& b) {
     body.setInterpolationWorldTransform(pose);
     body.updateInertiaTensor();
 
-    // Continuous collision: a body that moves more than about its own half size in one step
-    // is swept, so a fast ball cannot pass through a thin wall.
-    body.setCcdMotionThreshold(0);
-    if (!b.kinematic && !b.solids.empty()) {
-        btVector3 lo, hi;
-        shape->getAabb(btTransform::getIdentity(), lo, hi);
-        const btVector3 half = (hi - lo) * 0.5f;
-        const btScalar smallest = std::max(btScalar(kMinShapeExtent), half[half.minAxis()]);
-        body.setCcdMotionThreshold(smallest * 0.5f);
-        body.setCcdSweptSphereRadius(smallest * 0.9f);
-    }
-
-    if (b.kinematic)
-        body.forceActivationState(DISABLE_DEACTIVATION);
-    else
-        body.forceActivationState(ACTIVE_TAG);
-    body.setDeactivationTime(0);
+    SetSweeps(b);
+    SetActivation(b);
     b.layer = rb.gameObject().layer();
     world.addRigidBody(&body);
     b.inWorld = true;
     b.dirty = false;
+    b.switchKinematic = false;
     b.syncedPosition = bodyPos;
     b.syncedRotation = bodyRot;
+    WakeAround(body);
+}
+
+void PhysicsWorld::Impl::SwitchKinematic(BodyRecord& b) {
+    b.switchKinematic = false;
+    if (!b.inWorld || b.rigidbody->isKinematic() == b.kinematic) return;
+    // The body stays in the simulation with its pairs: only how it moves changes. Taking it
+    // out and back would make the simulation search every pair it holds, once per body.
+    btRigidBody& body = *b.body;
+    b.kinematic = b.rigidbody->isKinematic();
+    const float mass = b.kinematic ? 0.0f : b.rigidbody->mass();
+    body.setMassProps(mass, InertiaOf(b, *body.getCollisionShape(), mass));
+    SetMotionFlags(b);
+    if (btBroadphaseProxy* proxy = body.getBroadphaseHandle()) {
+        // The groups the simulation gives bodies as they join it.
+        proxy->m_collisionFilterGroup = b.kinematic ? int(btBroadphaseProxy::StaticFilter)
+                                                    : int(btBroadphaseProxy::DefaultFilter);
+        proxy->m_collisionFilterMask =
+            b.kinematic ? int(btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter)
+                        : int(btBroadphaseProxy::AllFilter);
+    }
+    body.setInterpolationWorldTransform(body.getWorldTransform());
+    body.setInterpolationLinearVelocity(btVector3(0, 0, 0));
+    body.setInterpolationAngularVelocity(btVector3(0, 0, 0));
+    body.updateInertiaTensor();
+    SetSweeps(b);
+    SetActivation(b);
     WakeAround(body);
 }
 
@@ -341,6 +384,11 @@ void PhysicsWorld::Impl::Sync() {
                 r->owner->solids.push_back(r.get());
         for (auto& b : bodies)
             if (b->dirty) RebuildBody(*b);
+    }
+    if (kinematicSwitches) {
+        for (auto& b : bodies)
+            if (b->switchKinematic) SwitchKinematic(*b);
+        kinematicSwitches = false;
     }
     for (auto& r : colliders) SyncColliderObject(*r);
     for (auto& b : bodies) SyncBody(*b);

@@ -119,6 +119,22 @@ TEST_F(ContactTest, ABodyAsleepInsideATriggerStaysInside) {
     EXPECT_EQ(log.log, (std::vector<std::string>{"enter Ball", "exit Ball"}));
 }
 
+// Released pieces stay in the simulation with the pairs they had while held: the landing on
+// the piece below must still be heard, once, and resting on it must stay quiet.
+TEST_F(ContactTest, AHeldPieceReleasedOntoAnotherHitsItOnce) {
+    StaticBox("Ground", {0, -0.5f, 0}, {20, 1, 20});
+    GameObject& lower = StaticBox("Lower", {0, 0.5f, 0}, {1, 1, 1});
+    GameObject& upper = StaticBox("Upper", {0, 1.6f, 0}, {1, 1, 1});
+    for (GameObject* o : {&lower, &upper}) o->AddComponent<Rigidbody>().SetIsKinematic(true);
+    auto& log = upper.AddComponent<ContactRecorder>();
+    FixedSteps(5);
+    EXPECT_TRUE(log.log.empty());  // held pieces only pass each other
+    upper.GetComponent<Rigidbody>()->SetIsKinematic(false);
+    FixedSteps(300);  // falls, lands and rests on the held piece
+    EXPECT_EQ(log.log, (std::vector<std::string>{"hit Lower"}));
+    EXPECT_NEAR(upper.transform().position().y, 1.5f, 0.05f);
+}
+
 TEST_F(ContactTest, ATriggerOnAChildOfABodyRidesWithIt) {
     StaticBox("Post", {3, 0, 0}, {1, 1, 1});
     GameObject& player = Create("Player");
@@ -191,6 +207,38 @@ TEST_F(ContactTest, LayersThatDoNotCollidePassThroughAndChangesActNextStep) {
     rb.SetVelocity({-5, 0, 0});
     FixedSteps(50);
     EXPECT_LT(ball.transform().position().x, -1.0f);
+}
+
+// A body that changes layer keeps its place in the world: pairs it already had are dropped
+// when the new layer ignores the other side, and formed when it now collides with something
+// it already overlaps, without either moving.
+TEST_F(ContactTest, ALayerChangeActsOnPairsABodyAlreadyHas) {
+    engine().project().SetLayersCollide(8, 9, false);
+    GameObject& slab = StaticBox("Slab", {0, -0.5f, 0}, {10, 1, 10});
+    slab.SetLayer(8);
+    GameObject& ball = Ball("Ball", {0, 0.5f, 0});
+    FixedSteps(200);  // rests on the slab, asleep
+    ASSERT_TRUE(ball.GetComponent<Rigidbody>()->IsSleeping());
+    ASSERT_NEAR(ball.transform().position().y, 0.5f, 0.02f);
+    ball.SetLayer(9);
+    FixedSteps(30);
+    EXPECT_LT(ball.transform().position().y, -1.0f);  // fell through
+
+    GameObject& zone = StaticBox("Zone", {5, 0, 0}, {2, 2, 2});
+    zone.GetComponent<BoxCollider>()->SetIsTrigger(true);
+    zone.SetLayer(8);
+    auto& log = zone.AddComponent<ContactRecorder>();
+    GameObject& still = Ball("Still", {5, 0, 0}, 0.3f);
+    still.SetLayer(9);
+    still.GetComponent<Rigidbody>()->SetIsKinematic(true);
+    FixedSteps(3);
+    EXPECT_TRUE(log.log.empty());
+    still.SetLayer(0);
+    FixedSteps();
+    EXPECT_EQ(log.log, (std::vector<std::string>{"enter Still"}));
+    still.SetLayer(9);
+    FixedSteps();
+    EXPECT_EQ(log.log, (std::vector<std::string>{"enter Still", "exit Still"}));
 }
 
 TEST_F(ContactTest, AChangedLayerMatrixActsOnObjectsAlreadyTogether) {
