@@ -126,9 +126,9 @@ void CheckShippedFonts(const data::ContentSource& content, const ProjectSettings
     for (const char* path : {Font::kDefaultRegular, Font::kDefaultBold})
         if (!content.Exists(path))
             errors.push_back({path, 1, 1,
-                              "missing: the game draws its text with this font; copy "
-                              "DejaVuSans.ttf and DejaVuSans-Bold.ttf from the fonts-dejavu-core "
-                              "package into content/fonts/ (" +
+                              "missing: the game draws its text with this font; "
+                              "tools/subset-fonts.sh makes DejaVuSans.ttf and "
+                              "DejaVuSans-Bold.ttf in content/fonts/ again (" +
                                   content.WhyUnreadable(path) + ")"});
 }
 

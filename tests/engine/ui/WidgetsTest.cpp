@@ -178,7 +178,7 @@ TEST(Font, AGlyphHasTheSamePlaceAndBoxWhateverWasDrawnBefore) {
 TEST(Font, BytesThatAreNoUsableFontAreNamedSo) {
     std::ifstream in("content/fonts/DejaVuSans-Bold.ttf", std::ios::binary);
     std::vector<unsigned char> ttf((std::istreambuf_iterator<char>(in)), {});
-    ASSERT_GT(ttf.size(), 100000u);
+    ASSERT_GT(ttf.size(), 10000u) << "the shipped font was read";
     EXPECT_EQ(Font::Problem(ttf), "");
     struct Case {
         const char* what;
