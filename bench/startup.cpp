@@ -104,24 +104,18 @@ void ColdStart(benchmark::State& state, std::vector<std::string> extra) {
 
 // The time of each benchmark is the first windowed frame; the counters are milestones (ms
 // from launch, averaged over the runs).
-BENCHMARK_CAPTURE(ColdStart, window_with_sound, std::vector<std::string>{})
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->Repetitions(6)
-    ->ReportAggregatesOnly(true)
-    ->ComputeStatistics("min", [](const std::vector<double>& v) {
-        return *std::min_element(v.begin(), v.end());
-    });
-BENCHMARK_CAPTURE(ColdStart, window_muted, std::vector<std::string>{"--mute"})
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->Repetitions(6)
-    ->ReportAggregatesOnly(true)
-    ->ComputeStatistics("min", [](const std::vector<double>& v) {
-        return *std::min_element(v.begin(), v.end());
-    });
+void Repeated(benchmark::internal::Benchmark* b) {
+    b->UseManualTime()
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1)
+        ->Repetitions(6)
+        ->ReportAggregatesOnly(true)
+        ->ComputeStatistics("min", [](const std::vector<double>& v) {
+            return *std::min_element(v.begin(), v.end());
+        });
+}
+BENCHMARK_CAPTURE(ColdStart, window_with_sound, std::vector<std::string>{})->Apply(Repeated);
+BENCHMARK_CAPTURE(ColdStart, window_muted, std::vector<std::string>{"--mute"})->Apply(Repeated);
 
 }  // namespace
 

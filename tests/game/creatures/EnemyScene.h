@@ -7,6 +7,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/Camera.h"
 #include "game/core/GameManager.h"
@@ -14,7 +15,9 @@
 #include "game/gameplay/creatures/EnemiesContainer.h"
 #include "game/gameplay/creatures/HealthComponent.h"
 #include "game/gameplay/creatures/PlayerDetector.h"
+#include "game/gameplay/creatures/Projectile.h"
 #include "game/gameplay/player/Player.h"
+#include "tests/game/core/GameTestSupport.h"
 #include "tests/support/Fixture.h"
 
 #include <optional>
@@ -36,6 +39,21 @@ public:
 protected:
     void OnUpdate() override { ++updates; }
 };
+
+/// The shot the shooters' launchers fire in these tests: a kinematic sphere flying at 7 m/s.
+inline constexpr const char* kShot = "templates/shot.yaml";
+inline void AddShotTemplate(tether::test::CodeSceneLoader& loader) {
+    loader.AddTemplate(kShot, [](Scene& s) -> GameObject& {
+        GameObject& go = s.CreateObject("Shot");
+        auto& body = go.AddComponent<Rigidbody>();
+        body.SetIsKinematic(true);
+        go.AddComponent<SphereCollider>().SetRadius(0.2f);
+        auto& p = go.AddComponent<Projectile>();
+        p._speed = 7.0f;
+        p._rigidbody = &body;
+        return go;
+    });
+}
 
 /// The layers of the fight scene.
 inline constexpr int kPlayer = 8, kEnemy = 10, kObstacle = 11;

@@ -15,7 +15,7 @@
 namespace tether::game {
 namespace {
 
-constexpr const char* kShot = "templates/shot.yaml";
+using test::kShot;
 constexpr const char* kMarker = "templates/marker.yaml";
 
 struct Tuning {
@@ -30,16 +30,7 @@ class RangeBossTest : public test::EnemyScene {
 protected:
     RangeBossTest() : loader(engine()) {
         engine().SetService<SceneLoader>(&loader);
-        loader.AddTemplate(kShot, [](Scene& s) -> GameObject& {
-            GameObject& go = s.CreateObject("Shot");
-            auto& body = go.AddComponent<Rigidbody>();
-            body.SetIsKinematic(true);
-            go.AddComponent<SphereCollider>().SetRadius(0.2f);
-            auto& p = go.AddComponent<Projectile>();
-            p._speed = 7.0f;
-            p._rigidbody = &body;
-            return go;
-        });
+        test::AddShotTemplate(loader);
         loader.AddTemplate(kMarker,
                            [](Scene& s) -> GameObject& { return s.CreateObject("Marker"); });
     }

@@ -12,22 +12,13 @@
 namespace tether::game {
 namespace {
 
-constexpr const char* kShot = "templates/shot.yaml";
+using test::kShot;
 
 class ShooterTest : public test::EnemyScene {
 protected:
     ShooterTest() : loader(engine()) {
         engine().SetService<SceneLoader>(&loader);
-        loader.AddTemplate(kShot, [](Scene& s) -> GameObject& {
-            GameObject& go = s.CreateObject("Shot");
-            auto& body = go.AddComponent<Rigidbody>();
-            body.SetIsKinematic(true);
-            go.AddComponent<SphereCollider>().SetRadius(0.2f);
-            auto& p = go.AddComponent<Projectile>();
-            p._speed = 7.0f;
-            p._rigidbody = &body;
-            return go;
-        });
+        test::AddShotTemplate(loader);
     }
     SimpleRangeEnemy& Shooter(Vec3 at, float delay, bool shootOnStart = true) {
         GameObject& go = EnemyObject(at, "Shooter");
