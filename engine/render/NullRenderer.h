@@ -12,7 +12,10 @@ public:
     explicit NullRenderer(Vec2 screenSize = {1080.0f, 1920.0f}) : _size(screenSize) {}
 
     Vec2 ScreenSize() const override { return _size; }
-    void SetScreenSize(const Vec2& size) { _size = size; }
+    void SetScreenSize(const Vec2& size) {
+        if (size != _size) NoteScreenChange();
+        _size = size;
+    }
     void Render(Engine& engine) override;
 
 private:

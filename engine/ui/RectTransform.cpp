@@ -4,6 +4,7 @@
 #include "engine/core/Reflect.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/render/Renderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UIRaycast.h"
 
@@ -102,6 +103,7 @@ void RectTransform::Compute() const {
                                         (_anchorMax - _anchorMin) +
                                     _sizeDelta;
     _rect = {-size * _pivot, size};
+    if (_isCanvasRoot) _screenSeen = Renderer::ScreenChanges();
 
     float z = t.localPosition().z;
     if (_parentRect) {
@@ -126,10 +128,14 @@ void RectTransform::Compute() const {
 
 void RectTransform::Refresh() const {
     Ensure();
-    // The screen's size reaches the layout through the root's size: a resized window (or
-    // another engine's screen) lays the whole canvas out again.
-    if (_root && _root->_canvas && _root->_canvas->RootSize() != _root->_rect.size) {
-        _root->MarkDirty();
+    // The screen's size reaches the layout through the root's size: after a screen changed
+    // size, a root whose size follows lays its whole canvas out again.
+    const RectTransform* root = _root;
+    if (!root || !root->_canvas || root->_screenSeen == Renderer::ScreenChanges()) return;
+    Vec2 size = root->_canvas->RootSize();
+    root->_screenSeen = Renderer::ScreenChanges();
+    if (size != root->_rect.size) {
+        root->MarkDirty();
         Ensure();
     }
 }

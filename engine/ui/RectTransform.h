@@ -111,6 +111,7 @@ private:
     static std::uint64_t s_epoch;
     mutable bool _dirty = true;
     mutable bool _watching = false;
+    mutable std::uint64_t _screenSeen = 0;  // the screen changes a root's size was checked at
     mutable std::uint64_t _epoch = 0;
     mutable bool _isCanvasRoot = false;
     mutable Canvas* _canvas = nullptr;
