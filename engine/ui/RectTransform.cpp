@@ -50,6 +50,12 @@ void RectTransform::Unwatch() {
 void RectTransform::InvalidateAllLayouts() { ++s_epoch; }
 
 void RectTransform::OnTransformChanged(bool hierarchy) {
+    if (!hierarchy && _isCanvasRoot && !_dirty && _epoch == s_epoch) {
+        // A canvas root's pose places the whole panel in the world (a health bar following
+        // its owner), not the layout inside it.
+        _localPosition.z = transform().localPosition().z;
+        return;
+    }
     MarkDirty();
     if (hierarchy) {
         // A new parent may bring another canvas, and moves what is drawn over what.

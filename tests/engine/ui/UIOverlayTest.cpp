@@ -1,6 +1,7 @@
 // The screen layer keeps its layouts, draw list and quads between frames: after each kind of
 // change the kept results must match a build made from scratch, and must differ from before.
 #include "engine/core/Reflect.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIOverlay.h"
 #include "engine/ui/UIRaycast.h"
@@ -181,6 +182,36 @@ TEST_F(UIOverlayTest, KeptResultsFollowEveryChangeOnTheNextFrame) {
         scene().DestroyImmediate(*ui.overRoot);
         ui.root->GetComponent<Canvas>()->SetReferenceResolution({0, 0});
     }
+}
+
+TEST_F(UIOverlayTest, AWorldPanelsQuadsFollowItAcrossTheScreen) {
+    GameObject& cam = Create("Camera");
+    cam.SetTag("MainCamera");
+    cam.AddComponent<Camera>().SetFieldOfView(90.0f);
+    GameObject& panel = Create("HealthBar");
+    panel.transform().SetPosition({0, 0, 10});
+    panel.transform().SetLocalScale(Vec3(0.01f));
+    panel.AddComponent<RectTransform>().SetSizeDelta({200, 100});
+    panel.AddComponent<Canvas>().SetMode(CanvasMode::WorldSpace);
+    GameObject& fill = Create("Fill", &panel);
+    auto& fillRect = fill.AddComponent<RectTransform>();
+    fillRect.SetAnchors({0, 0}, {0.5f, 1});
+    fillRect.SetSizeDelta({0, 0});
+    fill.AddComponent<Image>();
+    UIOverlay overlay(engine());
+    auto fillCentreX = [&] {
+        Overlay2D out;
+        overlay.BuildOverlay(out, {1080, 1920});
+        EXPECT_EQ(out.vertices().size(), 6u);
+        float x = 0;
+        for (const auto& v : out.vertices()) x += v.position.x / 6.0f;
+        return x;
+    };
+    EXPECT_NEAR(fillCentreX(), 540.0f - 48.0f, 0.5f);
+    panel.transform().SetPosition({2, 0, 10});  // 2 m right at 10 m: 192 px on this camera
+    EXPECT_NEAR(fillCentreX(), 540.0f + 192.0f - 48.0f, 0.5f);
+    fillRect.SetAnchorMax({1, 1});  // the fill grows to the whole bar
+    EXPECT_NEAR(fillCentreX(), 540.0f + 192.0f, 0.5f);
 }
 
 TEST_F(UIOverlayTest, ResizedScreenLaysTheCanvasOutAgain) {
