@@ -82,8 +82,9 @@ void BM_LevelCycle(benchmark::State& state) {
 BENCHMARK(BM_LevelCycle);
 
 // Tutorial `range(0)` (0-based) played by the built-in player (`range(1)` 1) or standing
-// still after PLAY (0), timed frame by frame after a warm-up of three seconds. Each frame the screen layer's quads are also built into a spare overlay,
-// outside the frame's timing: that is what a frame drawn in a window pays for the layer.
+// still after PLAY (0), timed frame by frame after a warm-up of three seconds. Each frame the
+// screen layer's quads are also built into a spare overlay, outside the frame's timing: that is
+// what a frame drawn in a window pays for the layer.
 //   x_real_time  game seconds played per second of headless frames
 //   frame_us     one headless frame (and whether it builds the layer's quads itself)
 //   ui_build_us  building the layer's quads once
@@ -126,7 +127,8 @@ void BM_TutorialPlaySpeed(benchmark::State& state) {
         frameSeconds += f;
         uiSeconds += std::chrono::duration<double>(t2 - t1).count();
         ++frames;
-        if (nullRenderer && nullRenderer->lastFrameStats().overlayQuads > 0) headlessBuildsUi = true;
+        if (nullRenderer && nullRenderer->lastFrameStats().overlayQuads > 0)
+            headlessBuildsUi = true;
         benchmark::DoNotOptimize(spare.vertices().data());
     }
     if (frames == 0) return;

@@ -37,7 +37,8 @@ void Overlay2D::Append(const Overlay2D& other) {
         if (_batches.empty() || _batches.back().texture != b.texture)
             _batches.push_back({b.texture, _vertices.size(), 0});
         auto first = other._vertices.begin() + static_cast<std::ptrdiff_t>(b.firstVertex);
-        _vertices.insert(_vertices.end(), first, first + static_cast<std::ptrdiff_t>(b.vertexCount));
+        _vertices.insert(_vertices.end(), first,
+                         first + static_cast<std::ptrdiff_t>(b.vertexCount));
         _batches.back().vertexCount += b.vertexCount;
     }
 }

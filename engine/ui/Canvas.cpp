@@ -29,12 +29,24 @@ void Canvas::Changed() {
     MarkDrawOrderChanged();
 }
 
-Canvas::Canvas() { Changed(); }
-Canvas::~Canvas() { Changed(); }
-void Canvas::Awake() { Changed(); }
-void Canvas::OnEnable() { Changed(); }
-void Canvas::OnDisable() { Changed(); }
-void Canvas::OnDestroy() { Changed(); }
+Canvas::Canvas() {
+    Changed();
+}
+Canvas::~Canvas() {
+    Changed();
+}
+void Canvas::Awake() {
+    Changed();
+}
+void Canvas::OnEnable() {
+    Changed();
+}
+void Canvas::OnDisable() {
+    Changed();
+}
+void Canvas::OnDestroy() {
+    Changed();
+}
 void Canvas::OnFieldsChanged() {
     _sizedScreen = Vec2(-1.0f);
     Changed();

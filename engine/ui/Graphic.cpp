@@ -14,10 +14,18 @@ TETHER_COMPONENT(Graphic, Component) {
 }
 
 // A graphic that comes, goes, or is switched on or off changes what is drawn.
-Graphic::Graphic() { MarkDrawOrderChanged(); }
-Graphic::~Graphic() { MarkDrawOrderChanged(); }
-void Graphic::OnEnable() { MarkDrawOrderChanged(); }
-void Graphic::OnDisable() { MarkDrawOrderChanged(); }
+Graphic::Graphic() {
+    MarkDrawOrderChanged();
+}
+Graphic::~Graphic() {
+    MarkDrawOrderChanged();
+}
+void Graphic::OnEnable() {
+    MarkDrawOrderChanged();
+}
+void Graphic::OnDisable() {
+    MarkDrawOrderChanged();
+}
 
 const Overlay2D& Graphic::Quads(const UIMapping& toScreen) {
     RectTransform* rt = rectTransform();

@@ -47,7 +47,9 @@ void RectTransform::Unwatch() {
     _watching = false;
 }
 
-void RectTransform::InvalidateAllLayouts() { ++s_epoch; }
+void RectTransform::InvalidateAllLayouts() {
+    ++s_epoch;
+}
 
 void RectTransform::OnTransformChanged(bool hierarchy) {
     if (!hierarchy && _isCanvasRoot && !_dirty && _epoch == s_epoch) {
@@ -95,7 +97,8 @@ void RectTransform::Compute() const {
     // between (the highest wins), else this object's own.
     Canvas* outer = above ? above->_canvas : nullptr;
     if (!outer)
-        for (const Transform* p = parent; p && (!above || p != &above->transform()); p = p->parent())
+        for (const Transform* p = parent; p && (!above || p != &above->transform());
+             p = p->parent())
             if (auto* c = p->gameObject().GetComponent<Canvas>()) outer = c;
     Canvas* own = GetComponent<Canvas>();
     _canvas = outer ? outer : own;
@@ -125,7 +128,8 @@ void RectTransform::Compute() const {
         _toCanvas = Mat4(1.0f);
     } else {
         Mat4 up = _parentRect ? _parentRect->_toCanvas : Mat4(1.0f);
-        _toCanvas = up * glm::translate(Mat4(1.0f), Vec3(_localPosition.x, _localPosition.y, 0.0f)) *
+        _toCanvas = up *
+                    glm::translate(Mat4(1.0f), Vec3(_localPosition.x, _localPosition.y, 0.0f)) *
                     glm::mat4_cast(t.localRotation()) * glm::scale(Mat4(1.0f), t.localScale());
     }
     _dirty = false;

@@ -39,7 +39,9 @@ public:
     const Vec2& anchorMax() const { return _anchorMax; }
     void SetAnchorMin(const Vec2& a) { _anchorMin = a, MarkDirty(); }
     void SetAnchorMax(const Vec2& a) { _anchorMax = a, MarkDirty(); }
-    void SetAnchors(const Vec2& min, const Vec2& max) { _anchorMin = min, _anchorMax = max, MarkDirty(); }
+    void SetAnchors(const Vec2& min, const Vec2& max) {
+        _anchorMin = min, _anchorMax = max, MarkDirty();
+    }
     /// Pivot: the point of this rectangle (in fractions of its size) that it is placed by.
     const Vec2& pivot() const { return _pivot; }
     void SetPivot(const Vec2& p) { _pivot = p, MarkDirty(); }

@@ -57,7 +57,8 @@ void UIMapping::Finish() {
 bool UIMapping::operator==(const UIMapping& o) const {
     if (_world != o._world || _visible != o._visible || _toPixelsOrWorld != o._toPixelsOrWorld)
         return false;
-    return !_world || (_view == o._view && _projection == o._projection && _screenSize == o._screenSize);
+    return !_world ||
+           (_view == o._view && _projection == o._projection && _screenSize == o._screenSize);
 }
 
 Vec2 UIMapping::Map(const Vec2& local) const {

@@ -19,7 +19,9 @@ void UIOverlay::BuildOverlay(Overlay2D& out, const Vec2& screenSize) {
         const UIMapping* base = nullptr;
         for (const auto& [c, m] : _canvasMappings)
             if (c == canvas) base = &m;
-        if (!base) base = &_canvasMappings.emplace_back(canvas, UIMapping(Mat4(1.0f), *canvas, screenSize)).second;
+        if (!base)
+            base = &_canvasMappings.emplace_back(canvas, UIMapping(Mat4(1.0f), *canvas, screenSize))
+                        .second;
         UIMapping mapping(*base, rt->ToCanvasMatrix());
         if (mapping.visible()) out.Append(g->Quads(mapping));
     }

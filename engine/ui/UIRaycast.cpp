@@ -19,7 +19,8 @@ std::vector<std::size_t> HierarchyPlace(const Scene& scene, const GameObject& ob
     const Transform* t = &object.transform();
     while (const Transform* p = t->parent()) {
         const auto& kids = p->children();
-        place.push_back(static_cast<std::size_t>(std::find(kids.begin(), kids.end(), t) - kids.begin()));
+        place.push_back(
+            static_cast<std::size_t>(std::find(kids.begin(), kids.end(), t) - kids.begin()));
         t = p;
     }
     const auto& roots = scene.roots();
@@ -46,7 +47,9 @@ bool Going(const Graphic& g) {
 }
 }  // namespace
 
-void MarkDrawOrderChanged() { ++g_drawOrderVersion; }
+void MarkDrawOrderChanged() {
+    ++g_drawOrderVersion;
+}
 
 const std::vector<Graphic*>& DrawList(const Scene& scene) {
     if (g_kept.scene != &scene || g_kept.version != g_drawOrderVersion) {
@@ -67,7 +70,8 @@ std::vector<Graphic*> GraphicsInDrawOrder(const Scene& scene) {
     };
     std::vector<Root> roots;
     for (Canvas* c : scene.LiveComponents<Canvas>())
-        if (Canvas::Of(c->gameObject()) == c) roots.push_back({c, HierarchyPlace(scene, c->gameObject())});
+        if (Canvas::Of(c->gameObject()) == c)
+            roots.push_back({c, HierarchyPlace(scene, c->gameObject())});
     std::sort(roots.begin(), roots.end(), [](const Root& a, const Root& b) {
         if (a.canvas->sortOrder() != b.canvas->sortOrder())
             return a.canvas->sortOrder() < b.canvas->sortOrder();

@@ -72,8 +72,12 @@ TEST_F(UIOverlayTest, KeptResultsFollowEveryChangeOnTheNextFrame) {
         over.AddComponent<Canvas>().SetSortOrder(1);
         ui.overRoot = &over;
         ui.badge = &Box("Badge", {100, 500}, {400, 400}, &over);
-        ui.rects = {ui.root->GetComponent<RectTransform>(), ui.panel, ui.panel2, &labelRect,
-                    ui.box->rectTransform(), over.GetComponent<RectTransform>(),
+        ui.rects = {ui.root->GetComponent<RectTransform>(),
+                    ui.panel,
+                    ui.panel2,
+                    &labelRect,
+                    ui.box->rectTransform(),
+                    over.GetComponent<RectTransform>(),
                     ui.badge->rectTransform()};
         return ui;
     };
@@ -125,14 +129,30 @@ TEST_F(UIOverlayTest, KeptResultsFollowEveryChangeOnTheNextFrame) {
         const char* name;
         std::function<void(Ui&)> change;
     } cases[] = {
-        {"move a parent", [](Ui& ui) { ui.panel->SetAnchoredPosition({60, 180}); }},
-        {"resize a parent", [](Ui& ui) { ui.panel->SetSizeDelta({-300, 100}); }},
-        {"pivot of a parent", [](Ui& ui) { ui.panel->SetPivot({0, 1}); }},
-        {"offsets of a parent", [](Ui& ui) { ui.panel->SetOffsetMax({-200, 0}); }},
+        {"move a parent",
+         [](Ui& ui) {
+             ui.panel->SetAnchoredPosition({60, 180});
+         }},
+        {"resize a parent",
+         [](Ui& ui) {
+             ui.panel->SetSizeDelta({-300, 100});
+         }},
+        {"pivot of a parent",
+         [](Ui& ui) {
+             ui.panel->SetPivot({0, 1});
+         }},
+        {"offsets of a parent",
+         [](Ui& ui) {
+             ui.panel->SetOffsetMax({-200, 0});
+         }},
         {"rotate a parent's transform",
-         [](Ui& ui) { ui.panel->transform().SetLocalEulerAngles({0, 0, 30}); }},
+         [](Ui& ui) {
+             ui.panel->transform().SetLocalEulerAngles({0, 0, 30});
+         }},
         {"scale a box's transform",
-         [](Ui& ui) { ui.box->transform().SetLocalScale({1.3f, 1.3f, 1}); }},
+         [](Ui& ui) {
+             ui.box->transform().SetLocalScale({1.3f, 1.3f, 1});
+         }},
         {"animate a field in place",
          [](Ui& ui) {
              const ComponentType* type = TypeRegistry::Instance().Find("RectTransform");
@@ -144,10 +164,17 @@ TEST_F(UIOverlayTest, KeptResultsFollowEveryChangeOnTheNextFrame) {
         {"text size", [](Ui& ui) { ui.label->SetFontSize(90); }},
         {"text alignment", [](Ui& ui) { ui.label->SetAlignment(TextAlignment::LowerRight); }},
         {"bold text", [](Ui& ui) { ui.label->SetBold(true); }},
-        {"change a colour", [](Ui& ui) { ui.box->SetColor({1, 0, 0, 1}); }},
-        {"press tint", [](Ui& ui) { ui.box->SetTint({0.5f, 0.5f, 0.5f, 1}); }},
+        {"change a colour",
+         [](Ui& ui) {
+             ui.box->SetColor({1, 0, 0, 1});
+         }},
+        {"press tint",
+         [](Ui& ui) {
+             ui.box->SetTint({0.5f, 0.5f, 0.5f, 1});
+         }},
         {"corner radius", [](Ui& ui) { ui.box->SetCornerRadius(0); }},
-        {"re-parent", [](Ui& ui) { ui.box->transform().SetParent(&ui.panel2->transform(), false); }},
+        {"re-parent",
+         [](Ui& ui) { ui.box->transform().SetParent(&ui.panel2->transform(), false); }},
         {"re-parent onto the other canvas",
          [](Ui& ui) { ui.box->transform().SetParent(&ui.overRoot->transform(), false); }},
         {"sibling order", [](Ui& ui) { ui.box->transform().SetSiblingIndex(0); }},
@@ -164,7 +191,9 @@ TEST_F(UIOverlayTest, KeptResultsFollowEveryChangeOnTheNextFrame) {
         {"canvas sort order",
          [](Ui& ui) { ui.overRoot->GetComponent<Canvas>()->SetSortOrder(-1); }},
         {"canvas reference size",
-         [](Ui& ui) { ui.root->GetComponent<Canvas>()->SetReferenceResolution({540, 960}); }},
+         [](Ui& ui) {
+             ui.root->GetComponent<Canvas>()->SetReferenceResolution({540, 960});
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
