@@ -175,7 +175,10 @@ void ClipBinding::Apply(const Target& target, float v, float weight) {
             break;
         }
         case AnimatedProperty::Field:
-            if (float* f = FieldValue(target)) *f = mix(*f);
+            if (float* f = FieldValue(target)) {
+                *f = mix(*f);
+                target.component.Get()->OnFieldsChanged();
+            }
             break;
     }
 }

@@ -75,6 +75,9 @@ public:
     virtual void LateUpdate() {}
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
+    /// Called after level data or an animation wrote bound fields straight into this
+    /// component (not through its setters), so it can drop what it derived from them.
+    virtual void OnFieldsChanged() {}
 
     ComponentStage stage() const { return _stage; }
     bool HasStarted() const {

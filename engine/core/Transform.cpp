@@ -41,10 +41,12 @@ Vec3 Transform::lossyScale() const {
 
 void Transform::SetPosition(const Vec3& world) {
     _localPosition = _parent ? Vec3(_parent->worldToLocalMatrix() * Vec4(world, 1.0f)) : world;
+    Changed(false);
 }
 
 void Transform::SetRotation(const Quat& world) {
     _localRotation = glm::normalize(_parent ? glm::inverse(_parent->rotation()) * world : world);
+    Changed(false);
 }
 
 void Transform::SetPositionAndRotation(const Vec3& world, const Quat& rot) {
@@ -77,6 +79,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         _localScale = Vec3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y,
                            ps.z != 0 ? ws.z / ps.z : ws.z);
     }
+    Changed(true);
     gameObject().scene().OnParentChanged(gameObject(), old);
 }
 
@@ -132,6 +135,7 @@ void Transform::SetSiblingIndex(int index) {
     std::erase(list, this);
     index = std::clamp(index, 0, static_cast<int>(list.size()));
     list.insert(list.begin() + index, this);
+    Changed(true);
 }
 
 }  // namespace tether

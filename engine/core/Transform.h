@@ -9,6 +9,17 @@
 
 namespace tether {
 
+/// Hears when one transform's local pose, parent or place among its siblings changes. The
+/// screen layer keeps its layout cached on this; a transform has at most one watcher.
+class TransformWatcher {
+public:
+    /// `hierarchy` is true when the parent or the sibling order changed.
+    virtual void OnTransformChanged(bool hierarchy) = 0;
+
+protected:
+    ~TransformWatcher() = default;
+};
+
 class Transform : public Component {
 public:
     Transform* parent() const { return _parent; }
@@ -27,11 +38,23 @@ public:
     const Vec3& localPosition() const { return _localPosition; }
     const Quat& localRotation() const { return _localRotation; }
     const Vec3& localScale() const { return _localScale; }
-    void SetLocalPosition(const Vec3& p) { _localPosition = p; }
-    void SetLocalRotation(const Quat& q) { _localRotation = glm::normalize(q); }
-    void SetLocalScale(const Vec3& s) { _localScale = s; }
+    void SetLocalPosition(const Vec3& p) {
+        _localPosition = p;
+        Changed(false);
+    }
+    void SetLocalRotation(const Quat& q) {
+        _localRotation = glm::normalize(q);
+        Changed(false);
+    }
+    void SetLocalScale(const Vec3& s) {
+        _localScale = s;
+        Changed(false);
+    }
     Vec3 localEulerAngles() const { return math::ToEulerDegrees(_localRotation); }
-    void SetLocalEulerAngles(const Vec3& d) { _localRotation = math::FromEulerDegrees(d); }
+    void SetLocalEulerAngles(const Vec3& d) {
+        _localRotation = math::FromEulerDegrees(d);
+        Changed(false);
+    }
 
     Vec3 position() const;
     Quat rotation() const;
@@ -56,16 +79,24 @@ public:
         return glm::inverse(rotation()) * world;
     }
 
+    /// The one watcher of this transform (null for none); the watcher clears it before it goes.
+    TransformWatcher* watcher() const { return _watcher; }
+    void SetWatcher(TransformWatcher* watcher) { _watcher = watcher; }
+
 private:
     friend class GameObject;
     friend class Scene;
     Mat4 LocalMatrix() const;
+    void Changed(bool hierarchy) {
+        if (_watcher) _watcher->OnTransformChanged(hierarchy);
+    }
 
     Vec3 _localPosition{0.0f};
     Quat _localRotation{1, 0, 0, 0};
     Vec3 _localScale{1.0f};
     Transform* _parent = nullptr;
     std::vector<Transform*> _children;
+    TransformWatcher* _watcher = nullptr;
 };
 
 }  // namespace tether

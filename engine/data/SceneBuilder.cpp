@@ -43,6 +43,7 @@ void SceneBuilder::SetFields(const ObjectDesc& desc) {
         for (auto& [field, value] : c.fields)
             if (void* address = c.type->FieldAddress(comp, *field))
                 Apply(*field->type, address, value);
+        if (!c.fields.empty()) comp.OnFieldsChanged();
     }
     for (auto& child : desc.children) SetFields(child);
 }

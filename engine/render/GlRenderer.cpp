@@ -219,7 +219,12 @@ GlRenderer::~GlRenderer() {
 
 Vec2 GlRenderer::ScreenSize() const {
     Vec2 s = _drawableSize ? _drawableSize() : Vec2(0.0f);
-    return {std::max(1.0f, s.x), std::max(1.0f, s.y)};
+    Vec2 size{std::max(1.0f, s.x), std::max(1.0f, s.y)};
+    if (size != _lastScreenSize) {
+        _lastScreenSize = size;
+        NoteScreenChange();
+    }
+    return size;
 }
 
 bool GlRenderer::Initialise() {

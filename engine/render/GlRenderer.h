@@ -41,6 +41,7 @@ private:
     struct Impl;
     std::unique_ptr<Impl> _impl;
     std::function<Vec2()> _drawableSize;
+    mutable Vec2 _lastScreenSize{0.0f};  // a new size counts as a screen change
 };
 
 }  // namespace tether

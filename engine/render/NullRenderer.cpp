@@ -3,11 +3,9 @@
 namespace tether {
 
 void NullRenderer::Render(Engine& engine) {
-    // The overlay is still built, so the screen layer's per-frame work runs headless too.
-    _overlay.Clear();
-    for (OverlaySource* s : _overlaySources) s->BuildOverlay(_overlay, _size);
+    // Nothing is drawn, so no overlay quads are built: the screen layer lays itself out when
+    // game code, hit tests or tests ask, as it does in a window.
     _stats = {};
-    _stats.overlayQuads = static_cast<int>(_overlay.vertices().size() / 6);
     engine.debugDraw().Clear();
 }
 

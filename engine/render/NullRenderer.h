@@ -1,5 +1,5 @@
 // The renderer of headless runs: no window and no GL, a fixed screen size for the projection
-// maths and the screen layer, and the overlay built each frame so its logic still runs.
+// maths and the screen layer. It draws nothing, so it builds no overlay quads either.
 #pragma once
 
 #include "engine/render/Renderer.h"
@@ -12,15 +12,14 @@ public:
     explicit NullRenderer(Vec2 screenSize = {1080.0f, 1920.0f}) : _size(screenSize) {}
 
     Vec2 ScreenSize() const override { return _size; }
-    void SetScreenSize(const Vec2& size) { _size = size; }
+    void SetScreenSize(const Vec2& size) {
+        if (size != _size) NoteScreenChange();
+        _size = size;
+    }
     void Render(Engine& engine) override;
-
-    /// The overlay of the last frame (tests read it).
-    const Overlay2D& lastOverlay() const { return _overlay; }
 
 private:
     Vec2 _size;
-    Overlay2D _overlay;
 };
 
 }  // namespace tether

@@ -31,6 +31,18 @@ void Overlay2D::Push(const Vec2 corners[4], const Vec2& size, const Vec2& uv0, c
     _batches.back().vertexCount += 6;
 }
 
+void Overlay2D::Append(const Overlay2D& other) {
+    for (const Batch& b : other._batches) {
+        if (b.vertexCount == 0) continue;
+        if (_batches.empty() || _batches.back().texture != b.texture)
+            _batches.push_back({b.texture, _vertices.size(), 0});
+        auto first = other._vertices.begin() + static_cast<std::ptrdiff_t>(b.firstVertex);
+        _vertices.insert(_vertices.end(), first,
+                         first + static_cast<std::ptrdiff_t>(b.vertexCount));
+        _batches.back().vertexCount += b.vertexCount;
+    }
+}
+
 void Overlay2D::Clear() {
     _vertices.clear();
     _batches.clear();

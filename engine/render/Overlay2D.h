@@ -37,6 +37,9 @@ public:
     void AddImage(const Vec2 corners[4], const Vec2& size, const std::shared_ptr<Texture>& texture,
                   const Vec2& uv0, const Vec2& uv1, const Color& tint, bool coverage);
 
+    /// Appends every quad of another overlay after this one's, in its order.
+    void Append(const Overlay2D& other);
+
     const std::vector<OverlayVertex>& vertices() const { return _vertices; }
     const std::vector<Batch>& batches() const { return _batches; }
     void Clear();

@@ -4,6 +4,8 @@
 
 namespace tether {
 
+std::uint64_t Renderer::s_screenChanges = 0;
+
 void Renderer::RemoveOverlaySource(OverlaySource* source) {
     std::erase(_overlaySources, source);
 }

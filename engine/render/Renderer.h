@@ -7,6 +7,7 @@
 #include "engine/math/MathUtil.h"
 #include "engine/render/Overlay2D.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace tether {
@@ -22,8 +23,14 @@ struct RenderStats {
 
 class Renderer : public EngineSystem {
 public:
+    Renderer() { NoteScreenChange(); }
+    ~Renderer() override { NoteScreenChange(); }
+
     /// Size of the drawing surface in pixels.
     virtual Vec2 ScreenSize() const = 0;
+    /// Counts changes of any renderer's screen size (a renderer made or gone, a window
+    /// resized): what is laid out on the screen's size checks it again only when this moved.
+    static std::uint64_t ScreenChanges() { return s_screenChanges; }
 
     /// Adds a source of screen-layer quads; the caller keeps it alive while added.
     void AddOverlaySource(OverlaySource* source) { _overlaySources.push_back(source); }
@@ -36,9 +43,14 @@ public:
     const RenderStats& lastFrameStats() const { return _stats; }
 
 protected:
+    static void NoteScreenChange() { ++s_screenChanges; }
+
     std::vector<OverlaySource*> _overlaySources;
     RenderStats _stats;
     bool _debugShown = false;
+
+private:
+    static std::uint64_t s_screenChanges;
 };
 
 }  // namespace tether

@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UIRaycast.h"
 
 #include <cmath>
 
@@ -19,6 +20,59 @@ TETHER_COMPONENT(Canvas, Component) {
     TETHER_FIELD(_sortOrder);
     TETHER_FIELD(_referenceResolution);
     TETHER_FIELD(_matchWidthOrHeight);
+}
+
+// A canvas that comes, goes or changes how it sizes its root changes every layout it holds,
+// and which graphics are drawn in what order.
+void Canvas::Changed() {
+    RectTransform::InvalidateAllLayouts();
+    MarkDrawOrderChanged();
+}
+
+Canvas::Canvas() {
+    Changed();
+}
+Canvas::~Canvas() {
+    Changed();
+}
+void Canvas::Awake() {
+    Changed();
+}
+void Canvas::OnEnable() {
+    Changed();
+}
+void Canvas::OnDisable() {
+    Changed();
+}
+void Canvas::OnDestroy() {
+    Changed();
+}
+void Canvas::OnFieldsChanged() {
+    _sizedScreen = Vec2(-1.0f);
+    Changed();
+}
+
+void Canvas::SetMode(CanvasMode mode) {
+    _mode = mode;
+    _sizedScreen = Vec2(-1.0f);
+    Changed();
+}
+
+void Canvas::SetSortOrder(int order) {
+    _sortOrder = order;
+    MarkDrawOrderChanged();
+}
+
+void Canvas::SetReferenceResolution(const Vec2& r) {
+    _referenceResolution = r;
+    _sizedScreen = Vec2(-1.0f);
+    Changed();
+}
+
+void Canvas::SetMatchWidthOrHeight(float m) {
+    _matchWidthOrHeight = m;
+    _sizedScreen = Vec2(-1.0f);
+    Changed();
 }
 
 Vec2 Canvas::referenceResolution() const {
@@ -40,7 +94,13 @@ Vec2 Canvas::RootSize() const {
         return {100.0f, 100.0f};
     }
     Vec2 screen = Camera::ScreenSize(engine());
-    return screen / ScaleFactor(screen);
+    Vec2 reference = referenceResolution();
+    if (screen != _sizedScreen || reference != _sizedReference) {
+        _sizedScreen = screen;
+        _sizedReference = reference;
+        _sizedRoot = screen / ScaleFactor(screen);
+    }
+    return _sizedRoot;
 }
 
 bool Canvas::ToScreen(const Vec3& canvasPoint, Vec2& screen) const {

@@ -16,6 +16,15 @@ TETHER_COMPONENT(Image, Graphic) {
     TETHER_FIELD(_circle);
 }
 
+bool Image::ContentChanged() {
+    if (_cornerRadius == _shownRadius && _circle == _shownCircle && _sprite.path == _shownSprite)
+        return false;
+    _shownRadius = _cornerRadius;
+    _shownCircle = _circle;
+    _shownSprite = _sprite.path;
+    return true;
+}
+
 void Image::Populate(Overlay2D& out, const UIMapping& toScreen) const {
     RectTransform* rt = rectTransform();
     if (!rt) return;

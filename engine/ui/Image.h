@@ -5,6 +5,8 @@
 #include "engine/core/Binding.h"
 #include "engine/ui/Graphic.h"
 
+#include <string>
+
 namespace tether {
 
 class Image : public Graphic {
@@ -23,10 +25,17 @@ public:
 
     TETHER_BINDING(Image);
 
+protected:
+    bool ContentChanged() override;
+
 private:
     float _cornerRadius = 0.0f;
     AssetRef _sprite;
     bool _circle = false;
+    // What the kept quads show.
+    float _shownRadius = 0.0f;
+    bool _shownCircle = false;
+    std::string _shownSprite;
 };
 
 }  // namespace tether

@@ -51,8 +51,18 @@ std::shared_ptr<Font> FontFor(const AssetRef& ref, bool bold) {
 }
 }  // namespace
 
+const std::shared_ptr<Font>& Text::ResolvedFont() const {
+    if (!_resolvedOnce || _resolvedBold != _bold || _resolvedPath != _font.path) {
+        _resolved = FontFor(_font, _bold);
+        _resolvedPath = _font.path;
+        _resolvedBold = _bold;
+        _resolvedOnce = true;
+    }
+    return _resolved;
+}
+
 Vec2 Text::PreferredSize() const {
-    auto font = FontFor(_font, _bold);
+    const auto& font = ResolvedFont();
     auto lines = Lines(_text);
     float w = 0.0f;
     for (auto line : lines) {
@@ -65,11 +75,20 @@ Vec2 Text::PreferredSize() const {
     return {w, lineHeight * static_cast<float>(lines.size())};
 }
 
-void Text::Populate(Overlay2D& out, const UIMapping& toScreen) const {
-    RectTransform* rt = rectTransform();
-    auto font = FontFor(_font, _bold);
-    if (!rt || !font || _text.empty()) return;
-    UIRect r = rt->rect();
+const std::vector<Font::Glyph>& Text::LaidOut(const UIRect& r) const {
+    const Font* font = ResolvedFont().get();
+    Layout& l = _layout;
+    if (l.valid && l.font == font && l.fontSize == _fontSize && l.alignment == _alignment &&
+        l.rect.min == r.min && l.rect.size == r.size && l.text == _text)
+        return l.glyphs;
+    l.glyphs.clear();
+    l.text = _text;
+    l.fontSize = _fontSize;
+    l.alignment = _alignment;
+    l.font = font;
+    l.rect = r;
+    l.valid = true;
+    if (!font || _text.empty()) return l.glyphs;
     auto lines = Lines(_text);
     float lineHeight = font->LineHeight(_fontSize);
     float blockHeight = lineHeight * static_cast<float>(lines.size());
@@ -79,21 +98,44 @@ void Text::Populate(Overlay2D& out, const UIMapping& toScreen) const {
                 : row == 1 ? r.center().y + blockHeight * 0.5f
                            : r.min.y + blockHeight;
     float baseline = top - (lineHeight - _fontSize) * 0.5f - font->Ascent(_fontSize);
-    Color color = DrawColor();
-    std::vector<Font::Glyph> glyphs;
-    for (auto line : lines) {
-        float w = font->Measure(line, _fontSize);
+    std::vector<Font::Glyph> line;
+    for (auto text : lines) {
+        float w = font->Measure(text, _fontSize);
         float x = col == 0 ? r.min.x : col == 1 ? r.center().x - w * 0.5f : r.max().x - w;
-        glyphs.clear();
-        font->Layout(line, _fontSize, glyphs);
-        for (const auto& g : glyphs) {
-            Vec2 min{x + g.min.x, baseline + g.min.y}, max{x + g.max.x, baseline + g.max.y};
-            Vec2 c[4];
-            toScreen.Corners(min, max, c);
-            Vec2 px{glm::length(c[3] - c[0]), glm::length(c[1] - c[0])};
-            out.AddImage(c, px, font->atlas(), g.uv0, g.uv1, color, true);
-        }
+        line.clear();
+        font->Layout(text, _fontSize, line);
+        for (const auto& g : line)
+            l.glyphs.push_back({{x + g.min.x, baseline + g.min.y},
+                                {x + g.max.x, baseline + g.max.y},
+                                g.uv0,
+                                g.uv1});
         baseline -= lineHeight;
+    }
+    return l.glyphs;
+}
+
+bool Text::ContentChanged() {
+    const Font* font = ResolvedFont().get();
+    if (font == _shownFont && _fontSize == _shownSize && _alignment == _shownAlignment &&
+        _text == _shownText)
+        return false;
+    _shownFont = font;
+    _shownSize = _fontSize;
+    _shownAlignment = _alignment;
+    _shownText = _text;
+    return true;
+}
+
+void Text::Populate(Overlay2D& out, const UIMapping& toScreen) const {
+    RectTransform* rt = rectTransform();
+    const auto& font = ResolvedFont();
+    if (!rt || !font || _text.empty()) return;
+    Color color = DrawColor();
+    for (const auto& g : LaidOut(rt->rect())) {
+        Vec2 c[4];
+        toScreen.Corners(g.min, g.max, c);
+        Vec2 px{glm::length(c[3] - c[0]), glm::length(c[1] - c[0])};
+        out.AddImage(c, px, font->atlas(), g.uv0, g.uv1, color, true);
     }
 }
 

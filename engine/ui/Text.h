@@ -5,7 +5,11 @@
 #include "engine/core/Binding.h"
 #include "engine/ui/Graphic.h"
 
+#include "engine/ui/Font.h"
+
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace tether {
 
@@ -49,12 +53,42 @@ public:
 
     TETHER_BINDING(Text);
 
+protected:
+    bool ContentChanged() override;
+
 private:
+    /// The font for the current font path and weight, looked up again only when they change.
+    const std::shared_ptr<Font>& ResolvedFont() const;
+    /// Glyph boxes in the rectangle's own space, laid out again only when the text, its
+    /// size, alignment, font or rectangle changed.
+    const std::vector<Font::Glyph>& LaidOut(const UIRect& r) const;
+
     std::string _text;
     float _fontSize = 48.0f;
     TextAlignment _alignment = TextAlignment::MiddleCenter;
     bool _bold = false;
     AssetRef _font;
+
+    mutable std::shared_ptr<Font> _resolved;
+    mutable std::string _resolvedPath;
+    mutable bool _resolvedBold = false;
+    mutable bool _resolvedOnce = false;
+
+    struct Layout {
+        std::string text;
+        float fontSize = 0.0f;
+        TextAlignment alignment = TextAlignment::MiddleCenter;
+        const Font* font = nullptr;
+        UIRect rect;
+        bool valid = false;
+        std::vector<Font::Glyph> glyphs;
+    };
+    mutable Layout _layout;
+    // What the kept quads show (ContentChanged compares against it).
+    std::string _shownText;
+    float _shownSize = 0.0f;
+    TextAlignment _shownAlignment = TextAlignment::MiddleCenter;
+    const Font* _shownFont = nullptr;
 };
 
 }  // namespace tether

@@ -24,15 +24,41 @@ UIMapping::UIMapping(const Mat4& toCanvas, const Canvas& canvas, const Vec2& scr
         Camera* cam = Camera::Main(canvas.scene());
         _toPixelsOrWorld = canvas.transform().localToWorldMatrix() * toCanvas;
         if (!cam) {
-            _visible = false;
+            _hasCamera = _visible = false;
             return;
         }
         _view = cam->ViewMatrix();
         _projection = cam->ProjectionMatrix(screenSize.y > 0 ? screenSize.x / screenSize.y : 1.0f);
+        _nearClip = cam->nearClipPlane();
+    }
+    Finish();
+}
+
+UIMapping::UIMapping(const UIMapping& canvasMapping, const Mat4& toCanvas)
+    : _world(canvasMapping._world),
+      _toPixelsOrWorld(canvasMapping._toPixelsOrWorld * toCanvas),
+      _view(canvasMapping._view),
+      _projection(canvasMapping._projection),
+      _screenSize(canvasMapping._screenSize),
+      _nearClip(canvasMapping._nearClip),
+      _hasCamera(canvasMapping._hasCamera),
+      _visible(canvasMapping._hasCamera) {
+    Finish();
+}
+
+void UIMapping::Finish() {
+    if (_world && _visible) {
         Vec4 centre = _view * (_toPixelsOrWorld * Vec4(0, 0, 0, 1));
-        _visible = centre.z > cam->nearClipPlane();
+        _visible = centre.z > _nearClip;
     }
     if (_visible) _pixelsPerUnit = glm::length(Map({100, 0}) - Map({0, 0})) / 100.0f;
+}
+
+bool UIMapping::operator==(const UIMapping& o) const {
+    if (_world != o._world || _visible != o._visible || _toPixelsOrWorld != o._toPixelsOrWorld)
+        return false;
+    return !_world ||
+           (_view == o._view && _projection == o._projection && _screenSize == o._screenSize);
 }
 
 Vec2 UIMapping::Map(const Vec2& local) const {

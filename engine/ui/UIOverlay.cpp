@@ -9,12 +9,21 @@
 namespace tether {
 
 void UIOverlay::BuildOverlay(Overlay2D& out, const Vec2& screenSize) {
-    for (Graphic* g : GraphicsInDrawOrder(_engine.scene())) {
+    _canvasMappings.clear();
+    for (Graphic* g : DrawList(_engine.scene())) {
+        if (g->IsDestroying() || g->gameObject().IsDestroying()) continue;
         RectTransform* rt = g->rectTransform();
+        if (!rt || rt->IsDestroying()) continue;
         Canvas* canvas = rt->canvas();
         if (!canvas) continue;
-        UIMapping mapping(rt->ToCanvasMatrix(), *canvas, screenSize);
-        if (mapping.visible()) g->Populate(out, mapping);
+        const UIMapping* base = nullptr;
+        for (const auto& [c, m] : _canvasMappings)
+            if (c == canvas) base = &m;
+        if (!base)
+            base = &_canvasMappings.emplace_back(canvas, UIMapping(Mat4(1.0f), *canvas, screenSize))
+                        .second;
+        UIMapping mapping(*base, rt->ToCanvasMatrix());
+        if (mapping.visible()) out.Append(g->Quads(mapping));
     }
 }
 

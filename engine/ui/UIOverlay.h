@@ -1,10 +1,17 @@
-// Turns the screen layer into overlay quads every frame: every canvas's graphics, in order.
+// Turns the screen layer into overlay quads for each drawn frame: every canvas's graphics, in
+// order. The draw list and each graphic's quads are kept from frame to frame and made again
+// only where something changed.
 #pragma once
 
 #include "engine/render/Overlay2D.h"
+#include "engine/ui/UIMapping.h"
+
+#include <utility>
+#include <vector>
 
 namespace tether {
 
+class Canvas;
 class Engine;
 
 class UIOverlay : public OverlaySource {
@@ -14,6 +21,8 @@ public:
 
 private:
     Engine& _engine;
+    // This frame's mapping of each canvas met so far (the camera and scale, once per canvas).
+    std::vector<std::pair<const Canvas*, UIMapping>> _canvasMappings;
 };
 
 }  // namespace tether

@@ -19,7 +19,8 @@ std::vector<std::size_t> HierarchyPlace(const Scene& scene, const GameObject& ob
     const Transform* t = &object.transform();
     while (const Transform* p = t->parent()) {
         const auto& kids = p->children();
-        place.push_back(static_cast<std::size_t>(std::find(kids.begin(), kids.end(), t) - kids.begin()));
+        place.push_back(
+            static_cast<std::size_t>(std::find(kids.begin(), kids.end(), t) - kids.begin()));
         t = p;
     }
     const auto& roots = scene.roots();
@@ -30,6 +31,37 @@ std::vector<std::size_t> HierarchyPlace(const Scene& scene, const GameObject& ob
 }
 }  // namespace
 
+namespace {
+// Bumped by every change to what is drawn in which order.
+std::uint64_t g_drawOrderVersion = 1;
+
+struct KeptDrawList {
+    const Scene* scene = nullptr;
+    std::uint64_t version = 0;
+    std::vector<Graphic*> graphics;
+};
+KeptDrawList g_kept;
+
+bool Going(const Graphic& g) {
+    return g.IsDestroying() || g.gameObject().IsDestroying();
+}
+}  // namespace
+
+void MarkDrawOrderChanged() {
+    ++g_drawOrderVersion;
+}
+
+const std::vector<Graphic*>& DrawList(const Scene& scene) {
+    if (g_kept.scene != &scene || g_kept.version != g_drawOrderVersion) {
+        g_kept.graphics = GraphicsInDrawOrder(scene);
+        g_kept.scene = &scene;
+        // Building the list reads layouts, which never change the structure; the version
+        // is taken afterwards all the same, so a change made meanwhile is not lost.
+        g_kept.version = g_drawOrderVersion;
+    }
+    return g_kept.graphics;
+}
+
 std::vector<Graphic*> GraphicsInDrawOrder(const Scene& scene) {
     // Root canvases by sort order; equal orders keep the hierarchy's order.
     struct Root {
@@ -38,7 +70,8 @@ std::vector<Graphic*> GraphicsInDrawOrder(const Scene& scene) {
     };
     std::vector<Root> roots;
     for (Canvas* c : scene.LiveComponents<Canvas>())
-        if (Canvas::Of(c->gameObject()) == c) roots.push_back({c, HierarchyPlace(scene, c->gameObject())});
+        if (Canvas::Of(c->gameObject()) == c)
+            roots.push_back({c, HierarchyPlace(scene, c->gameObject())});
     std::sort(roots.begin(), roots.end(), [](const Root& a, const Root& b) {
         if (a.canvas->sortOrder() != b.canvas->sortOrder())
             return a.canvas->sortOrder() < b.canvas->sortOrder();
@@ -52,10 +85,13 @@ std::vector<Graphic*> GraphicsInDrawOrder(const Scene& scene) {
 }
 
 Graphic* RaycastUI(const Scene& scene, const Vec2& screen) {
-    auto graphics = GraphicsInDrawOrder(scene);
-    for (auto it = graphics.rbegin(); it != graphics.rend(); ++it)
-        if ((*it)->raycastTarget() && (*it)->rectTransform()->ContainsScreenPoint(screen))
-            return *it;
+    const auto& graphics = DrawList(scene);
+    for (auto it = graphics.rbegin(); it != graphics.rend(); ++it) {
+        Graphic* g = *it;
+        if (Going(*g) || !g->raycastTarget()) continue;
+        RectTransform* rt = g->rectTransform();
+        if (rt && !rt->IsDestroying() && rt->ContainsScreenPoint(screen)) return g;
+    }
     return nullptr;
 }
 
