@@ -147,6 +147,7 @@ void PhysicsWorld::RemoveBody(Rigidbody& rb) {
     rb._record = nullptr;
     if (!b) return;
     Impl& w = *_impl;
+    std::erase(w.gainedPairs, b);
     if (b->inWorld) {
         w.WakeAround(*b->body);
         w.world.removeRigidBody(b->body.get());

@@ -76,6 +76,8 @@ struct BodyRecord {
     bool dirty = true;
     /// Only its kinematic setting changed: switched in place at the next sync.
     bool switchKinematic = false;
+    /// Moved to a layer that collides with fewer layers: its pairs are filtered again.
+    bool lostPairs = false;
     bool inWorld = false;
     bool kinematic = false;
 

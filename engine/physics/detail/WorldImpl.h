@@ -77,6 +77,9 @@ struct PhysicsWorld::Impl {
     bool ownersDirty = true;
     /// Something was added, removed or reshaped since the last sync.
     bool needsSync = true;
+    /// Bodies moved to another layer this sync: some lost pairs, some may form new ones.
+    bool refilterPairs = false;
+    std::vector<physics_detail::BodyRecord*> gainedPairs;
     /// Some body was switched between kinematic and dynamic since the last sync.
     bool kinematicSwitches = false;
     /// The layer matrix the current pairs were filtered with.
@@ -100,6 +103,7 @@ struct PhysicsWorld::Impl {
     void SyncColliderObject(physics_detail::ColliderRecord& r);
     void SyncBody(physics_detail::BodyRecord& b);
     void SwitchKinematic(physics_detail::BodyRecord& b);
+    void RefilterPairs();
     void WakeAround(const btCollisionObject& o);
     void Step(float dt);
     void ApplyMoves();

@@ -317,9 +317,13 @@ void PhysicsWorld::Impl::SyncBody(BodyRecord& b) {
     Transform& tr = b.rigidbody->transform();
     const int layer = b.rigidbody->gameObject().layer();
     if (layer != b.layer) {
+        // The body keeps its place in the simulation; its pairs are filtered again once every
+        // body has been looked at (a blast moves hundreds of pieces to another layer at once).
+        const std::uint32_t before = engine->project().collisionMatrix[b.layer & 31];
+        const std::uint32_t after = engine->project().collisionMatrix[layer & 31];
         b.layer = layer;
-        world.removeRigidBody(&body);
-        world.addRigidBody(&body);
+        if (before & ~after) b.lostPairs = refilterPairs = true;
+        if (after & ~before) gainedPairs.push_back(&b);
         if (!b.kinematic) body.activate(true);
     }
     const Vec3 p = tr.position();
@@ -361,6 +365,51 @@ void PhysicsWorld::Impl::SyncBody(BodyRecord& b) {
     }
 }
 
+namespace {
+// Drops the pairs of re-layered bodies that their new layer no longer lets touch.
+struct DropFilteredPairs : btOverlapCallback {
+    const LayerFilter* filter = nullptr;
+    bool processOverlap(btBroadphasePair& pair) override {
+        const ObjectInfo a = InfoOf(static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject));
+        const ObjectInfo b = InfoOf(static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject));
+        if (!(a.body && a.body->lostPairs) && !(b.body && b.body->lostPairs)) return false;
+        return !filter->needBroadphaseCollision(pair.m_pProxy0, pair.m_pProxy1);
+    }
+};
+
+// Pairs a re-layered body may now form with what already overlaps it.
+struct AddAllowedPairs : btBroadphaseAabbCallback {
+    btOverlappingPairCache* cache = nullptr;
+    btBroadphaseProxy* self = nullptr;
+    bool process(const btBroadphaseProxy* proxy) override {
+        auto* other = const_cast<btBroadphaseProxy*>(proxy);
+        if (other != self) cache->addOverlappingPair(self, other);  // filtered; kept if there
+        return true;
+    }
+};
+}  // namespace
+
+void PhysicsWorld::Impl::RefilterPairs() {
+    btOverlappingPairCache* cache = world.getPairCache();
+    if (refilterPairs) {
+        // One pass over the pairs for every body re-layered this sync, not one per body.
+        DropFilteredPairs drop;
+        drop.filter = &filter;
+        cache->processAllOverlappingPairs(&drop, &dispatcher);
+        for (auto& b : bodies) b->lostPairs = false;
+        refilterPairs = false;
+    }
+    for (BodyRecord* b : gainedPairs) {
+        btBroadphaseProxy* proxy = b->body->getBroadphaseHandle();
+        if (!b->inWorld || !proxy) continue;
+        AddAllowedPairs add;
+        add.cache = cache;
+        add.self = proxy;
+        broadphase.aabbTest(proxy->m_aabbMin, proxy->m_aabbMax, add);
+    }
+    gainedPairs.clear();
+}
+
 void PhysicsWorld::Impl::Sync() {
     if (engine->project().collisionMatrix != matrix) {
         // Pairs are filtered as they form: a changed matrix needs every object added afresh.
@@ -392,6 +441,7 @@ void PhysicsWorld::Impl::Sync() {
     }
     for (auto& r : colliders) SyncColliderObject(*r);
     for (auto& b : bodies) SyncBody(*b);
+    if (refilterPairs || !gainedPairs.empty()) RefilterPairs();
     retiredShapes.clear();
     retiredMeshes.clear();
     needsSync = false;
