@@ -4,6 +4,9 @@
 #include "engine/core/Component.h"
 #include "engine/math/MathUtil.h"
 
+#include <algorithm>
+#include <atomic>
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -83,11 +86,24 @@ public:
     TransformWatcher* watcher() const { return _watcher; }
     void SetWatcher(TransformWatcher* watcher) { _watcher = watcher; }
 
+    /// When the local pose, parent or sibling order last changed, read off one clock that every
+    /// transform shares (0 for never): a later change always carries a larger stamp.
+    std::uint64_t changeStamp() const { return _changeStamp; }
+    /// The latest change stamp of this transform and its ancestors. While it stays the same,
+    /// so do the world pose and scale, so a system that keeps results derived from them can
+    /// keep the stamp beside them and skip the work.
+    std::uint64_t worldChangeStamp() const {
+        std::uint64_t s = _changeStamp;
+        for (const Transform* p = _parent; p; p = p->_parent) s = std::max(s, p->_changeStamp);
+        return s;
+    }
+
 private:
     friend class GameObject;
     friend class Scene;
     Mat4 LocalMatrix() const;
     void Changed(bool hierarchy) {
+        _changeStamp = s_changeClock.fetch_add(1, std::memory_order_relaxed) + 1;
         if (_watcher) _watcher->OnTransformChanged(hierarchy);
     }
 
@@ -97,6 +113,9 @@ private:
     Transform* _parent = nullptr;
     std::vector<Transform*> _children;
     TransformWatcher* _watcher = nullptr;
+    std::uint64_t _changeStamp = 0;
+    // Atomic only so that content checked on a worker thread cannot make it run backwards.
+    inline static std::atomic<std::uint64_t> s_changeClock{0};
 };
 
 }  // namespace tether

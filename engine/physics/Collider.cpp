@@ -8,6 +8,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/detail/ColliderGeometry.h"
+#include "engine/physics/detail/PhysicsRecords.h"
 
 namespace tether {
 
@@ -53,6 +54,12 @@ void Collider::OnEnable() {
 
 void Collider::OnDisable() {
     if (_world) _world->RemoveCollider(*this);
+}
+
+void Collider::OnFieldsChanged() {
+    if (!_record) return;
+    _record->poseStale = true;
+    if (_record->owner) _record->owner->poseStale = true;
 }
 
 void Collider::ShapeChanged() {

@@ -38,6 +38,9 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
+    /// Level data or an animation wrote fields directly (the centre may have moved): its pose
+    /// is compared again at the next sync.
+    void OnFieldsChanged() override;
 
     TETHER_BINDING(Collider);
 

@@ -61,6 +61,12 @@ struct ColliderRecord {
     Quat rotation{1, 0, 0, 0};
     int layer = 0;
     bool trigger = false;
+    /// The transform's world change stamp when its pose and scale were last read, and the
+    /// one read at the start of the sync under way.
+    std::uint64_t syncedStamp = 0;
+    std::uint64_t seenStamp = 0;
+    /// Compare the pose at the next sync whatever the stamp says (fields written directly).
+    bool poseStale = true;
 };
 
 struct BodyRecord {
@@ -93,6 +99,11 @@ struct BodyRecord {
     bool activeBeforeStep = false;
     bool movedThisStep = false;
     int layer = 0;
+    /// The latest world change stamp of the body's transform and its solid colliders' when
+    /// their poses were last compared with the simulation's.
+    std::uint64_t syncedStamp = 0;
+    /// Compare them at the next sync whatever the stamps say.
+    bool poseStale = true;
 };
 
 }  // namespace tether::physics_detail

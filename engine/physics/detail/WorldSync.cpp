@@ -1,6 +1,8 @@
 // Keeping the simulation in step with the scene: which body owns each collider, shapes built
 // from collider sizes and scale, bodies rebuilt when their colliders or settings change, and
-// poses read from transforms (a moved transform teleports its body).
+// poses read from transforms (a moved transform teleports its body). Only objects whose
+// transforms (or ancestors) changed since the last sync have their poses read again: a
+// sleeping pile costs a stamp comparison per object.
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/physics/MeshCollider.h"
@@ -151,6 +153,7 @@ void PhysicsWorld::Impl::ResolveOwners() {
 }
 
 void PhysicsWorld::Impl::SyncColliderShape(ColliderRecord& r) {
+    if (!r.shapeDirty && !r.poseStale && r.seenStamp <= r.syncedStamp) return;
     if (r.collider->transform().lossyScale() != r.scale) r.shapeDirty = true;
     if (!r.shapeDirty) return;
     const bool wasDegenerate = r.degenerate;
@@ -172,6 +175,8 @@ void PhysicsWorld::Impl::SyncColliderObject(ColliderRecord& r) {
         DropOwnObject(r);
         return;
     }
+    // Nothing it hangs from moved since its pose was last read.
+    if (r.object && !r.poseStale && r.seenStamp <= r.syncedStamp) return;
     const ColliderFrame f = FrameOf(*r.collider);
     if (!r.object) {
         auto o = std::make_unique<btCollisionObject>();
@@ -282,6 +287,7 @@ void PhysicsWorld::Impl::RebuildBody(BodyRecord& b) {
     b.switchKinematic = false;
     b.syncedPosition = bodyPos;
     b.syncedRotation = bodyRot;
+    b.poseStale = true;
     WakeAround(body);
 }
 
@@ -326,6 +332,14 @@ void PhysicsWorld::Impl::SyncBody(BodyRecord& b) {
         if (after & ~before) gainedPairs.push_back(&b);
         if (!b.kinematic) body.activate(true);
     }
+    // The stamps are read before the poses, so a change made after them is seen next time.
+    std::uint64_t stamp = tr.worldChangeStamp();
+    if (b.compound)
+        for (const ColliderRecord* s : b.solids)
+            stamp = std::max(stamp, s->collider->transform().worldChangeStamp());
+    if (!b.poseStale && stamp <= b.syncedStamp) return;
+    b.poseStale = false;
+    b.syncedStamp = stamp;
     const Vec3 p = tr.position();
     const Quat q = tr.rotation();
     if (!std::isfinite(p.x + p.y + p.z) || !std::isfinite(q.w + q.x + q.y + q.z)) {
@@ -418,7 +432,10 @@ void PhysicsWorld::Impl::Sync() {
         for (auto& b : bodies) b->dirty = true;
     }
     if (ownersDirty) ResolveOwners();
-    for (auto& r : colliders) SyncColliderShape(*r);
+    for (auto& r : colliders) {
+        r->seenStamp = r->collider->transform().worldChangeStamp();
+        SyncColliderShape(*r);
+    }
 
     // Bodies whose colliders or settings changed gather their solid colliders in id order.
     bool anyDirty = false;
@@ -439,7 +456,11 @@ void PhysicsWorld::Impl::Sync() {
             if (b->switchKinematic) SwitchKinematic(*b);
         kinematicSwitches = false;
     }
-    for (auto& r : colliders) SyncColliderObject(*r);
+    for (auto& r : colliders) {
+        SyncColliderObject(*r);
+        r->syncedStamp = r->seenStamp;
+        r->poseStale = false;
+    }
     for (auto& b : bodies) SyncBody(*b);
     if (refilterPairs || !gainedPairs.empty()) RefilterPairs();
     retiredShapes.clear();
