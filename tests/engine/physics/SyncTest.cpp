@@ -60,10 +60,19 @@ TEST_F(SyncTest, WhatGameCodeMovesIsWhereTheSimulationFindsIt) {
          [](SyncTest& t) {
              t.Box("Moved", {0, 1, 0}).AddComponent<Rigidbody>().SetIsKinematic(true);
          },
-         [](SyncTest&, GameObject& m) { m.transform().SetPosition({4, 1, 0}); }, 1, {0, 1, 0}},
+         [](SyncTest&, GameObject& m) {
+             m.transform().SetPosition({4, 1, 0});
+         },
+         1,
+         {0, 1, 0}},
         {"sleeping body teleported",
-         [](SyncTest& t) { t.Box("Moved", {0, 0.5f, 0}).AddComponent<Rigidbody>(); },
-         [](SyncTest&, GameObject& m) { m.transform().SetPosition({4, 0.5f, 0}); }, 1,
+         [](SyncTest& t) {
+             t.Box("Moved", {0, 0.5f, 0}).AddComponent<Rigidbody>();
+         },
+         [](SyncTest&, GameObject& m) {
+             m.transform().SetPosition({4, 0.5f, 0});
+         },
+         1,
          {0, 0.5f, 0}},
         {"sleeping body whose parent moves",
          [](SyncTest& t) {
@@ -73,7 +82,8 @@ TEST_F(SyncTest, WhatGameCodeMovesIsWhereTheSimulationFindsIt) {
          [&find](SyncTest& t, GameObject&) {
              find(t, "Holder")->transform().SetPosition({4, 0, 0});
          },
-         1, {0, 0.5f, 0}},
+         1,
+         {0, 0.5f, 0}},
         {"kinematic body whose grandparent moves",
          [](SyncTest& t) {
              GameObject& top = t.Create("Top");
@@ -83,7 +93,8 @@ TEST_F(SyncTest, WhatGameCodeMovesIsWhereTheSimulationFindsIt) {
          [&find](SyncTest& t, GameObject&) {
              find(t, "Top")->transform().SetPosition({4, 0, 0});
          },
-         1, {0, 1, 0}},
+         1,
+         {0, 1, 0}},
         {"static collider re-parented under a moved object",
          [](SyncTest& t) {
              t.Create("Shelf").transform().SetPosition({4, 0, 0});
@@ -93,14 +104,18 @@ TEST_F(SyncTest, WhatGameCodeMovesIsWhereTheSimulationFindsIt) {
              m.transform().SetParent(&find(t, "Shelf")->transform(), false);
              m.transform().SetLocalPosition({0, 1, 0});
          },
-         1, {0, 1, 0}},
+         1,
+         {0, 1, 0}},
         {"child collider of a kinematic body moved on the body",
          [](SyncTest& t) {
              GameObject& body = t.Box("Body", {-3, 0.5f, 0});
              body.AddComponent<Rigidbody>().SetIsKinematic(true);
              t.Box("Moved", {-2, 0.5f, 0}, &body);
          },
-         [](SyncTest&, GameObject& m) { m.transform().SetLocalPosition({7, 0, 0}); }, 1,
+         [](SyncTest&, GameObject& m) {
+             m.transform().SetLocalPosition({7, 0, 0});
+         },
+         1,
          {-2, 0.5f, 0}},
         {"trigger riding on a sleeping body whose parent moves",
          [](SyncTest& t) {
@@ -112,9 +127,12 @@ TEST_F(SyncTest, WhatGameCodeMovesIsWhereTheSimulationFindsIt) {
          [&find](SyncTest& t, GameObject&) {
              find(t, "Holder")->transform().SetPosition({7, 0, 0});
          },
-         1, {-3, 3, 0}},
+         1,
+         {-3, 3, 0}},
         {"sleeping body woken by a hit",
-         [](SyncTest& t) { t.Box("Moved", {0, 0.5f, 0}).AddComponent<Rigidbody>(); },
+         [](SyncTest& t) {
+             t.Box("Moved", {0, 0.5f, 0}).AddComponent<Rigidbody>();
+         },
          [](SyncTest& t, GameObject&) {
              GameObject& ball = t.Ball("Ball", {-3, 0.5f, 0}, 0.3f);
              auto& rb = *ball.GetComponent<Rigidbody>();
@@ -122,11 +140,13 @@ TEST_F(SyncTest, WhatGameCodeMovesIsWhereTheSimulationFindsIt) {
              rb.SetUseGravity(false);
              rb.SetVelocity({8, 0, 0});
          },
-         40, {0, 0.5f, 0}},
+         40,
+         {0, 0.5f, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        for (GameObject* o : std::vector<GameObject*>(scene().roots())) scene().DestroyImmediate(*o);
+        for (GameObject* o : std::vector<GameObject*>(scene().roots()))
+            scene().DestroyImmediate(*o);
         StaticBox("Ground", {0, -0.5f, 0}, {100, 1, 100});
         c.build(*this);
         Settle();
