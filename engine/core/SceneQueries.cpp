@@ -1,4 +1,5 @@
 // Finding objects in the scene, and the state hash of replay checks.
+#include "engine/core/ByteHash.h"
 #include "engine/core/Scene.h"
 
 namespace tether {
@@ -47,35 +48,27 @@ GameObject* Scene::FindByName(std::string_view name, bool includeInactive) const
 }
 
 GameObject* Scene::FindWithTag(std::string_view tag) const {
-    return FirstInHierarchy(false, [tag](const GameObject& o) {
-        return o.tag() == tag && !o._destroying;
-    });
+    return FirstInHierarchy(
+        false, [tag](const GameObject& o) { return o.tag() == tag && !o._destroying; });
 }
 
 std::uint64_t Scene::StateHash() const {
-    std::uint64_t h = 1469598103934665603ULL;
-    auto mix = [&h](const void* data, std::size_t n) {
-        auto* p = static_cast<const unsigned char*>(data);
-        for (std::size_t i = 0; i < n; ++i) {
-            h ^= p[i];
-            h *= 1099511628211ULL;
-        }
-    };
+    ByteHash h;
     for (GameObject* o : AllObjects(true)) {
-        mix(o->name().data(), o->name().size());
+        h.Mix(o->name().data(), o->name().size());
         int counted = 0;
         for (const auto& c : o->components()) counted += c->PartOfStateHash() ? 1 : 0;
         int flags[3] = {o->layer(), o->activeSelf(), counted};
-        mix(flags, sizeof flags);
+        h.Mix(flags, sizeof flags);
         Vec3 p = o->transform().localPosition();
         Quat q = o->transform().localRotation();
         Vec3 s = o->transform().localScale();
         float v[10] = {p.x, p.y, p.z, q.w, q.x, q.y, q.z, s.x, s.y, s.z};
         for (float& f : v)
             if (f == 0.0f) f = 0.0f;  // -0 and +0 hash alike
-        mix(v, sizeof v);
+        h.Mix(v, sizeof v);
     }
-    return h;
+    return h.value();
 }
 
 }  // namespace tether

@@ -2,6 +2,7 @@
 // carved through the tile cache, queries, and the crowd step that moves the agents.
 #include "engine/nav/detail/NavWorld.h"
 
+#include "engine/core/ByteHash.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -49,26 +50,20 @@ float Horizontal(const Vec3& a, const Vec3& b) {
 
 std::uint64_t HashTile(const nav_detail::NavTriangles& g, const std::vector<int>& tris,
                        const std::vector<int>& prints) {
-    std::uint64_t h = 1469598103934665603ULL;
-    auto mix = [&h](const void* data, std::size_t n) {
-        auto* p = static_cast<const unsigned char*>(data);
-        for (std::size_t i = 0; i < n; ++i) {
-            h ^= p[i];
-            h *= 1099511628211ULL;
-        }
-    };
+    ByteHash h;
     for (int t : tris) {
         for (int k = 0; k < 3; ++k)
-            mix(&g.vertices[3 * static_cast<std::size_t>(g.indices[3 * t + k])], 3 * sizeof(float));
-        mix(&g.areas[static_cast<std::size_t>(t)], 1);
+            h.Mix(&g.vertices[3 * static_cast<std::size_t>(g.indices[3 * t + k])],
+                  3 * sizeof(float));
+        h.Mix(&g.areas[static_cast<std::size_t>(t)], 1);
     }
     for (int i : prints) {
         const auto& f = g.footprints[static_cast<std::size_t>(i)];
-        mix(f.vertices.data(), f.vertices.size() * sizeof(float));
-        mix(&f.floorMin, sizeof f.floorMin);
-        mix(&f.floorMax, sizeof f.floorMax);
+        h.Mix(f.vertices.data(), f.vertices.size() * sizeof(float));
+        h.Mix(&f.floorMin, sizeof f.floorMin);
+        h.Mix(&f.floorMax, sizeof f.floorMax);
     }
-    return h;
+    return h.value();
 }
 }  // namespace
 
