@@ -117,6 +117,7 @@ void Scene::TearDown(GameObject& object) {
     }
     object.transform()._parent = nullptr;
     object.transform()._children.clear();
+    object.transform()._worldMatrixStamp = ~std::uint64_t{0};  // it hangs from nothing now
 }
 
 void Scene::EraseDead() {

@@ -15,8 +15,12 @@ Mat4 Transform::LocalMatrix() const {
 }
 
 Mat4 Transform::localToWorldMatrix() const {
+    const std::uint64_t stamp = worldChangeStamp();
+    if (stamp == _worldMatrixStamp) return _worldMatrix;
     Mat4 m = LocalMatrix();
     for (Transform* p = _parent; p; p = p->_parent) m = p->LocalMatrix() * m;
+    _worldMatrix = m;
+    _worldMatrixStamp = stamp;
     return m;
 }
 

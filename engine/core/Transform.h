@@ -114,6 +114,10 @@ private:
     std::vector<Transform*> _children;
     TransformWatcher* _watcher = nullptr;
     std::uint64_t _changeStamp = 0;
+    // The last local-to-world matrix worked out, valid while the world change stamp it was
+    // worked out at stays the same (a pose is read many times a frame, changed a few).
+    mutable Mat4 _worldMatrix{1.0f};
+    mutable std::uint64_t _worldMatrixStamp = ~std::uint64_t{0};
     // Atomic only so that content checked on a worker thread cannot make it run backwards.
     inline static std::atomic<std::uint64_t> s_changeClock{0};
 };

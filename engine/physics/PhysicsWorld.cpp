@@ -27,6 +27,7 @@ bool Finite(const Vec3& v) {
 PhysicsWorld::Impl::Impl(Engine& e) : engine(&e) {
     filter.project = &e.project();
     world.getPairCache()->setOverlapFilterCallback(&filter);
+    dispatcher.setNearCallback(&TestPairThatMatters);
     // Gravity, forces and drag are integrated by the world itself, per body, before each step.
     world.setGravity(btVector3(0, 0, 0));
     // Only moving objects need their bounds refreshed; moved static ones are refreshed by hand.
@@ -187,8 +188,6 @@ void PhysicsWorld::Impl::Step(float dt) {
     ApplyMoves();
     IntegrateVelocities(dt);
     world.stepSimulation(dt, 0, dt);
-    // Queries between steps must see the bodies where they now are.
-    world.updateAabbs();
     WriteBack();
     GatherContacts();
     Dispatch();
@@ -264,6 +263,9 @@ void PhysicsWorld::Impl::WriteBack() {
         if (!b->inWorld) continue;
         const bool moving = !b->kinematic && (b->activeBeforeStep || b->body->isActive());
         if (!moving && !b->movedThisStep) continue;
+        // Queries between steps must see the bodies where they now are (the step refreshed
+        // the bounds of what it was to move before moving it).
+        if (moving) world.updateSingleAabb(b->body.get());
         const btTransform& t = b->body->getWorldTransform();
         Transform& tr = b->rigidbody->transform();
         tr.SetPositionAndRotation(FromBt(t.getOrigin()), FromBt(t.getRotation()));

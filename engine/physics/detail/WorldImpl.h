@@ -31,6 +31,13 @@ struct LayerFilter : btOverlapFilterCallback {
     bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
 };
 
+/// Tests a pair for contact only when it can matter: solid parts that the simulation does not
+/// move (static, kinematic) push nothing into each other and report no collision, so such a
+/// pair is tested only with a trigger in it. The pair itself stays with the broadphase, so
+/// the simulation meets the others in the same order as when every pair was tested.
+void TestPairThatMatters(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                         const btDispatcherInfo& info);
+
 /// Two colliders touching after a step, keyed by their ids (lower first).
 struct ContactPair {
     std::uint64_t idA = 0, idB = 0;

@@ -100,6 +100,24 @@ ObjectInfo InfoOf(const btCollisionObject* o) {
     return info;
 }
 
+namespace {
+// The simulated body's own object (its solid colliders), not a trigger riding on it.
+bool Simulated(const ObjectInfo& info) {
+    return info.body && !info.collider && !info.body->kinematic;
+}
+bool Trigger(const ObjectInfo& info) {
+    return info.collider && info.collider->trigger;
+}
+}  // namespace
+
+void TestPairThatMatters(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                         const btDispatcherInfo& info) {
+    const ObjectInfo a = InfoOf(static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject));
+    const ObjectInfo b = InfoOf(static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject));
+    if (!Simulated(a) && !Simulated(b) && !Trigger(a) && !Trigger(b)) return;
+    btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+}
+
 bool LayerFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const {
     const ObjectInfo ia = InfoOf(static_cast<btCollisionObject*>(a->m_clientObject));
     const ObjectInfo ib = InfoOf(static_cast<btCollisionObject*>(b->m_clientObject));
