@@ -100,8 +100,11 @@ bool SetupHost(Host& host) {
     // mixer after its first frame (FinishStartup); a recording plays until then.
     {
         host.soundOutputPending = !host.options.headless && !host.options.mute;
+        // A headless run is never heard: its sounds are measured, not rendered.
         auto library = std::make_unique<SoundLibrary>(
-            std::make_unique<data::DirectoryContent>(host.contentDir));
+            std::make_unique<data::DirectoryContent>(host.contentDir),
+            host.options.headless ? SoundLibrary::Samples::LengthOnly
+                                  : SoundLibrary::Samples::Rendered);
         Engine* clock = host.engine.get();
         host.audio = std::make_unique<AudioSystem>(std::move(library),
                                                    std::make_unique<AudioRecorder>(),

@@ -18,9 +18,11 @@ constexpr int kFingerId = 77;
 }  // namespace
 
 Joystick* Finger::ShownStick(Engine& engine) {
-    for (Joystick* j : engine.scene().FindObjectsOfType<Joystick>())
-        if (j->enabled() && j->gameObject().activeInHierarchy()) return j;
-    return nullptr;
+    // The first shown in hierarchy order, should there be several.
+    Joystick* first = nullptr;
+    for (Joystick* j : engine.scene().LiveComponents<Joystick>())
+        if (!first || engine.scene().ComesBefore(j->gameObject(), first->gameObject())) first = j;
+    return first;
 }
 
 bool Finger::Hold(Engine& engine, const Vec2& direction, float amount) {

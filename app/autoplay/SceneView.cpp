@@ -51,26 +51,28 @@ Sight SceneView::Look() const {
     }
     if (const game::LaunchReadiness* arrow = game::LaunchReadiness::Instance())
         s.launchReady = arrow->IsReady();
-    for (GameObject* o : scene.AllObjects(false)) {
-        if (o->CompareTag("Enemy")) {
-            // One enemy per tagged body: parts of a tagged enemy are not counted again.
-            const Transform* parent = o->transform().parent();
-            bool partOfAnother = false;
-            for (const Transform* t = parent; t; t = t->parent())
-                if (t->gameObject().CompareTag("Enemy")) partOfAnother = true;
-            if (partOfAnother) continue;
-            // A health bar at zero is an enemy on its way out.
-            auto* health = o->GetComponentInChildren<game::HealthComponent>();
-            for (const Transform* t = parent; !health && t; t = t->parent())
-                health = t->gameObject().GetComponent<game::HealthComponent>();
-            if (health && health->CurrentHealth() <= 0) continue;
-            s.enemies.push_back({o->name(), o->transform().position(), o, Footprint(*o),
-                                 health && health->Invincible().IsLocked()});
-        } else if (o->CompareTag("Finish")) {
-            s.finishes.push_back({o->name(), o->transform().position(), o, 1.2f});
-        }
+    for (GameObject* o : scene.FindGameObjectsWithTag("Enemy")) {
+        // One enemy per tagged body: parts of a tagged enemy are not counted again.
+        const Transform* parent = o->transform().parent();
+        bool partOfAnother = false;
+        for (const Transform* t = parent; t; t = t->parent())
+            if (t->gameObject().CompareTag("Enemy")) partOfAnother = true;
+        if (partOfAnother) continue;
+        // A health bar at zero is an enemy on its way out.
+        auto* health = o->GetComponentInChildren<game::HealthComponent>();
+        for (const Transform* t = parent; !health && t; t = t->parent())
+            health = t->gameObject().GetComponent<game::HealthComponent>();
+        if (health && health->CurrentHealth() <= 0) continue;
+        s.enemies.push_back({o->name(), o->transform().position(), o, Footprint(*o),
+                             health && health->Invincible().IsLocked()});
     }
-    for (auto* lever : scene.FindObjectsOfType<game::LeverComponent>())
+    for (GameObject* o : scene.FindGameObjectsWithTag("Finish"))
+        s.finishes.push_back({o->name(), o->transform().position(), o, 1.2f});
+    auto levers = scene.LiveComponents<game::LeverComponent>();
+    std::sort(levers.begin(), levers.end(), [&scene](const auto* a, const auto* b) {
+        return scene.ComesBefore(a->gameObject(), b->gameObject());
+    });
+    for (auto* lever : levers)
         s.levers.push_back({lever->gameObject().name(), lever->transform().position(),
                             &lever->gameObject(), Footprint(lever->gameObject())});
     return s;

@@ -2,6 +2,7 @@
 // (its own volume, how much its pitch varies between plays, how many copies may overlap).
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -15,6 +16,9 @@ struct Sound {
     /// The content path it came from ("sounds/launch.yaml").
     std::string path;
     std::vector<std::int16_t> samples;
+    /// Its length in samples. A recipe read for a run that plays nothing aloud (headless)
+    /// is not rendered: it keeps only this, so it lasts as long as when heard.
+    std::size_t length = 0;
     /// Loudness of every play, 0-1, before the source's and the master volume.
     float volume = 1.0f;
     /// Largest pitch change of one play, as a fraction (0.04: up to 4 % up or down).
@@ -25,7 +29,9 @@ struct Sound {
     bool loop = false;
 
     /// Length at the natural pitch (s).
-    double Duration() const { return static_cast<double>(samples.size()) / kSoundRate; }
+    double Duration() const {
+        return static_cast<double>(std::max(length, samples.size())) / kSoundRate;
+    }
 };
 
 }  // namespace tether

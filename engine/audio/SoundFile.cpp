@@ -316,6 +316,7 @@ std::shared_ptr<Sound> DecodeWav(std::string_view bytes, const std::string& path
     }
     auto sound = std::make_shared<Sound>();
     sound->samples = std::move(*samples);
+    sound->length = sound->samples.size();
     return sound;
 }
 
@@ -347,6 +348,7 @@ std::shared_ptr<Sound> DecodeOgg(std::string_view bytes, const std::string& path
     }
     auto sound = std::make_shared<Sound>();
     sound->samples = std::move(*samples);
+    sound->length = sound->samples.size();
     return sound;
 }
 
@@ -399,13 +401,15 @@ std::optional<SoundDescription> ReadSoundRecipe(std::string_view text, const std
 }
 
 std::shared_ptr<Sound> LoadSoundFile(std::string_view bytes, const std::string& path,
-                                     data::DataErrors& errors) {
+                                     data::DataErrors& errors, bool renderRecipes) {
     std::shared_ptr<Sound> sound;
     if (EndsWith(path, ".yaml") || EndsWith(path, ".yml")) {
         auto d = ReadSoundRecipe(bytes, path, errors);
         if (!d) return nullptr;
         sound = std::make_shared<Sound>();
-        sound->samples = RenderSound(d->recipe);
+        if (renderRecipes)
+            sound->samples = RenderSound(d->recipe);
+        sound->length = RenderedLength(d->recipe);
         sound->volume = d->volume;
         sound->pitchVariation = d->pitchVariation;
         sound->maxCopies = d->maxCopies;

@@ -28,9 +28,10 @@ std::optional<SoundDescription> ReadSoundRecipe(std::string_view text, const std
                                                 data::DataErrors& errors);
 
 /// Reads and prepares any sound file by its extension (.yaml/.yml, .wav, .ogg): recipes are
-/// rendered, recordings decoded to mono at kSoundRate. Null (with errors) when refused.
+/// rendered (or, without `renderRecipes`, only measured), recordings decoded to mono at
+/// kSoundRate. Null (with errors) when refused.
 std::shared_ptr<Sound> LoadSoundFile(std::string_view bytes, const std::string& path,
-                                     data::DataErrors& errors);
+                                     data::DataErrors& errors, bool renderRecipes = true);
 
 /// Checks a sound file without rendering it (what --validate runs).
 void CheckSoundFile(std::string_view bytes, const std::string& path, data::DataErrors& errors);

@@ -6,8 +6,8 @@
 
 namespace tether {
 
-SoundLibrary::SoundLibrary(std::unique_ptr<data::ContentSource> content)
-    : _content(std::move(content)) {}
+SoundLibrary::SoundLibrary(std::unique_ptr<data::ContentSource> content, Samples samples)
+    : _content(std::move(content)), _samples(samples) {}
 
 std::shared_ptr<const Sound> SoundLibrary::Get(const std::string& path) {
     if (auto it = _sounds.find(path); it != _sounds.end()) return it->second;
@@ -17,7 +17,7 @@ std::shared_ptr<const Sound> SoundLibrary::Get(const std::string& path) {
         Log::Error(path, ":1:1: no such sound file under content/");
     } else {
         data::DataErrors errors;
-        sound = LoadSoundFile(*bytes, path, errors);
+        sound = LoadSoundFile(*bytes, path, errors, _samples == Samples::Rendered);
         for (const auto& e : errors) Log::Error(e.ToString());
     }
     _sounds.emplace(path, sound);

@@ -13,7 +13,11 @@ namespace tether {
 
 class SoundLibrary {
 public:
-    explicit SoundLibrary(std::unique_ptr<data::ContentSource> content);
+    /// Whether recipes are rendered into samples, or only measured: a run that is never heard
+    /// (headless) needs how long each sound lasts, not how it sounds.
+    enum class Samples { Rendered, LengthOnly };
+    explicit SoundLibrary(std::unique_ptr<data::ContentSource> content,
+                          Samples samples = Samples::Rendered);
 
     /// The sound at a content path ("sounds/launch.yaml"), or null when it is missing or refused.
     std::shared_ptr<const Sound> Get(const std::string& path);
@@ -24,6 +28,7 @@ public:
 
 private:
     std::unique_ptr<data::ContentSource> _content;
+    Samples _samples;
     std::map<std::string, std::shared_ptr<const Sound>, std::less<>> _sounds;
 };
 

@@ -91,10 +91,14 @@ float Voice::Length() const {
     return total;
 }
 
-std::vector<std::int16_t> RenderSound(const SoundRecipe& recipe) {
+std::size_t RenderedLength(const SoundRecipe& recipe) {
     float length = 0.0f;
     for (const Voice& v : recipe.voices) length = std::max(length, v.start + v.Length());
-    std::vector<float> mix(static_cast<std::size_t>(std::ceil(length * kSoundRate)), 0.0f);
+    return static_cast<std::size_t>(std::ceil(length * kSoundRate));
+}
+
+std::vector<std::int16_t> RenderSound(const SoundRecipe& recipe) {
+    std::vector<float> mix(RenderedLength(recipe), 0.0f);
     for (std::size_t vi = 0; vi < recipe.voices.size(); ++vi) {
         const Voice& v = recipe.voices[vi];
         // Each voice has its own noise stream, so adding a voice leaves the others alike.

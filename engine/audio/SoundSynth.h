@@ -56,5 +56,7 @@ struct SoundRecipe {
 
 /// Renders the recipe at kSoundRate: mono samples, clipped to the 16-bit range.
 std::vector<std::int16_t> RenderSound(const SoundRecipe& recipe);
+/// How many samples RenderSound gives for the recipe, without rendering them.
+std::size_t RenderedLength(const SoundRecipe& recipe);
 
 }  // namespace tether

@@ -11,6 +11,12 @@ GameObject::~GameObject() {
     while (!_components.empty()) _components.pop_back();
 }
 
+void GameObject::SetTag(std::string tag) {
+    const bool wasTagged = _tag != kUntagged;
+    _tag = std::move(tag);
+    if (wasTagged != (_tag != kUntagged)) _scene->OnTagChanged(*this);
+}
+
 void GameObject::SetLayer(int layer) {
     if (layer >= 0 && layer < 32) _layer = layer;
 }

@@ -43,6 +43,9 @@ enum class ObjectStage : std::uint8_t {
 /// What a hierarchy walk does after visiting an object.
 enum class WalkStep { Continue, SkipChildren, Stop };
 
+/// The tag of an object that was given none.
+inline constexpr std::string_view kUntagged = "Untagged";
+
 class GameObject : public Object {
 public:
     GameObject(Scene& scene, std::string name);
@@ -51,7 +54,7 @@ public:
     const std::string& name() const { return _name; }
     void SetName(std::string name) { _name = std::move(name); }
     const std::string& tag() const { return _tag; }
-    void SetTag(std::string tag) { _tag = std::move(tag); }
+    void SetTag(std::string tag);
     bool CompareTag(std::string_view tag) const { return _tag == tag; }
     /// Layer number 0-31.
     int layer() const { return _layer; }
@@ -154,7 +157,7 @@ private:
 
     Scene* _scene;
     std::string _name;
-    std::string _tag = "Untagged";
+    std::string _tag{kUntagged};
     int _layer = 0;
     bool _activeSelf = true;
     bool _activeInHierarchy = true;

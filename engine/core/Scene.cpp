@@ -78,6 +78,13 @@ void Scene::DestroyAllExceptPersistent() {
     EraseDead();
 }
 
+void Scene::OnTagChanged(GameObject& object) {
+    if (object.CompareTag(kUntagged))
+        std::erase(_tagged, &object);
+    else
+        _tagged.push_back(&object);
+}
+
 void Scene::TearDown(Component& c) {
     if (c._stage == ComponentStage::TornDown) return;
     DisableComponent(c);
@@ -121,6 +128,7 @@ void Scene::TearDown(GameObject& object) {
 }
 
 void Scene::EraseDead() {
+    std::erase_if(_tagged, [](GameObject* o) { return o->dead(); });
     std::erase_if(_objects, [](const std::unique_ptr<GameObject>& o) { return o->dead(); });
     std::erase_if(_unborn, [](GameObject* o) { return o->dead(); });
 }

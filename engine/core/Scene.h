@@ -59,6 +59,12 @@ public:
     GameObject* FindByName(std::string_view name, bool includeInactive = true) const;
     /// First active object carrying the tag, in hierarchy order.
     GameObject* FindWithTag(std::string_view tag) const;
+    /// Every active object carrying the tag, in hierarchy order, leaving out those marked
+    /// for destruction.
+    std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
+    /// Whether `a` comes before `b` in hierarchy order (a parent before its children,
+    /// siblings in their order, roots in theirs).
+    bool ComesBefore(const GameObject& a, const GameObject& b) const;
     /// First component of type T in the scene, in hierarchy order.
     template <class T>
     T* FindObjectOfType(bool includeInactive = false) const {
@@ -112,6 +118,8 @@ public:
     void SetComponentEnabled(Component& c, bool enabled);
     void OnActiveChanged(GameObject& object);
     void OnParentChanged(GameObject& object, Transform* oldParent);
+    /// An object gained its first tag or went back to untagged.
+    void OnTagChanged(GameObject& object);
 
 private:
     template <class F>
@@ -142,6 +150,9 @@ private:
     std::vector<Ref<GameObject>> _pendingObjects;
     std::vector<Ref<Component>> _pendingComponents;
     std::vector<GameObject*> _unborn;
+    // Objects with a tag other than untagged (a handful: the ball, the camera, enemies), so
+    // a tag lookup does not walk the whole scene; dead ones leave with the flush.
+    std::vector<GameObject*> _tagged;
     RoutineScheduler _routines;
     int _buildDepth = 0;
     bool _needsCompaction = false;

@@ -2,6 +2,8 @@
 #include "engine/core/ByteHash.h"
 #include "engine/core/Scene.h"
 
+#include <algorithm>
+
 namespace tether {
 
 template <class Visit>
@@ -47,9 +49,51 @@ GameObject* Scene::FindByName(std::string_view name, bool includeInactive) const
     });
 }
 
+std::vector<GameObject*> Scene::FindGameObjectsWithTag(std::string_view tag) const {
+    std::vector<GameObject*> out;
+    if (tag == kUntagged) {
+        FirstInHierarchy(false, [&out](GameObject& o) {
+            if (o.CompareTag(kUntagged) && !o._destroying) out.push_back(&o);
+            return false;
+        });
+        return out;
+    }
+    for (GameObject* o : _tagged)
+        if (o->CompareTag(tag) && !o->dead() && !o->_destroying && o->_activeInHierarchy)
+            out.push_back(o);
+    if (out.size() > 1)
+        std::sort(out.begin(), out.end(),
+                  [this](const GameObject* a, const GameObject* b) { return ComesBefore(*a, *b); });
+    return out;
+}
+
 GameObject* Scene::FindWithTag(std::string_view tag) const {
-    return FirstInHierarchy(
-        false, [tag](const GameObject& o) { return o.tag() == tag && !o._destroying; });
+    if (tag == kUntagged)
+        return FirstInHierarchy(
+            false, [tag](const GameObject& o) { return o.tag() == tag && !o._destroying; });
+    GameObject* first = nullptr;
+    for (GameObject* o : _tagged)
+        if (o->CompareTag(tag) && !o->dead() && !o->_destroying && o->_activeInHierarchy &&
+            (!first || ComesBefore(*o, *first)))
+            first = o;
+    return first;
+}
+
+bool Scene::ComesBefore(const GameObject& a, const GameObject& b) const {
+    if (&a == &b) return false;
+    // The chains from each root down to the object; they part below their last common one.
+    auto chain = [](const GameObject& o) {
+        std::vector<const Transform*> up;
+        for (const Transform* t = &o.transform(); t; t = t->parent()) up.push_back(t);
+        std::reverse(up.begin(), up.end());
+        return up;
+    };
+    const auto ca = chain(a), cb = chain(b);
+    std::size_t i = 0;
+    while (i < ca.size() && i < cb.size() && ca[i] == cb[i]) ++i;
+    if (i == ca.size()) return true;   // a is an ancestor of b
+    if (i == cb.size()) return false;  // b is an ancestor of a
+    return ca[i]->GetSiblingIndex() < cb[i]->GetSiblingIndex();
 }
 
 std::uint64_t Scene::StateHash() const {

@@ -7,6 +7,9 @@
 
 namespace tether::game {
 
+// Kept so that whoever looks for the levers in play (the built-in player) needs no scene walk.
+TETHER_LIVE_LIST(LeverComponent)
+
 TETHER_COMPONENT(LeverComponent, Component) {
     TETHER_FIELD(_pivot);
     TETHER_FIELD(_onRotation);

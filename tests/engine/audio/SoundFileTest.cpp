@@ -44,7 +44,7 @@ std::shared_ptr<Sound> Load(const std::string& text, const std::string& path = "
     return sound;
 }
 
-TEST(SoundFileTest, EveryShippedSoundRendersTheSameSamplesTwiceAndIsShortUnlessALoop) {
+TEST(SoundFileTest, EveryShippedSoundRendersTheSameSamplesTwiceLastsAsLongUnrenderedAndIsShort) {
     data::DirectoryContent content(ContentDir());
     int recipes = 0;
     for (const std::string& path : content.List()) {
@@ -58,6 +58,12 @@ TEST(SoundFileTest, EveryShippedSoundRendersTheSameSamplesTwiceAndIsShortUnlessA
         ASSERT_TRUE(first && second) << data::FormatErrors(errors);
         EXPECT_EQ(first->samples, second->samples);
         EXPECT_GT(Peak(first->samples), 1000) << "silent";
+        // Read for a run that is never heard: no samples, but the same length.
+        auto measured = LoadSoundFile(*bytes, path, errors, false);
+        ASSERT_TRUE(measured);
+        if (path.ends_with(".yaml")) EXPECT_TRUE(measured->samples.empty());
+        EXPECT_EQ(measured->Duration(), first->Duration());
+        EXPECT_EQ(first->length, first->samples.size());
         if (!first->loop) {
             EXPECT_LE(first->Duration(), 1.0) << "effects stay under a second";
         }

@@ -120,6 +120,47 @@ TEST_F(Lookups, SceneWideByTypeTagNameAndPath) {
     EXPECT_EQ(deep->transform().Find("../../Pack"), &pack->transform());
 }
 
+// Tagged objects are kept in a list of their own: it must follow tag changes, activation,
+// re-parenting, sibling order and destruction as a walk of the scene would.
+TEST_F(Lookups, TagLookupsFollowChangesInHierarchyOrder) {
+    auto names = [](const std::vector<GameObject*>& objects) {
+        std::vector<std::string> out;
+        for (GameObject* o : objects) out.push_back(o->name());
+        return out;
+    };
+    auto enemies = [&] { return names(scene().FindGameObjectsWithTag("Enemy")); };
+    auto& loose = Create("Loose");
+    loose.SetTag("Enemy");
+    props->SetTag("Enemy");
+    deep->SetTag("Enemy");
+    EXPECT_EQ(enemies(), (std::vector<std::string>{"Props", "Loose"})) << "the inactive one is skipped";
+    hidden->SetActive(true);
+    EXPECT_EQ(enemies(), (std::vector<std::string>{"Deep", "Props", "Loose"}));
+
+    loose.transform().SetParent(&level->transform());
+    loose.transform().SetSiblingIndex(0);
+    EXPECT_EQ(enemies(), (std::vector<std::string>{"Loose", "Deep", "Props"}));
+    EXPECT_EQ(scene().FindWithTag("Enemy"), &loose);
+
+    deep->SetTag("Untagged");
+    props->SetTag("Player");
+    EXPECT_EQ(enemies(), (std::vector<std::string>{"Loose"}));
+    EXPECT_EQ(scene().FindWithTag("Player"), props);
+    deep->SetTag("Enemy");
+    EXPECT_EQ(enemies(), (std::vector<std::string>{"Loose", "Deep"}));
+    EXPECT_EQ(scene().FindWithTag("Untagged"), level) << "untagged objects are still found";
+
+    scene().Destroy(loose);
+    EXPECT_EQ(enemies(), (std::vector<std::string>{"Deep"})) << "marked for destruction";
+    EXPECT_EQ(scene().FindWithTag("Enemy"), deep);
+    Step();
+    EXPECT_EQ(enemies(), (std::vector<std::string>{"Deep"}));
+    scene().Destroy(*level);
+    Step();
+    EXPECT_TRUE(enemies().empty());
+    EXPECT_EQ(scene().FindWithTag("Player"), nullptr);
+}
+
 TEST_F(Lookups, ObjectsMarkedForDestructionAreNotFound) {
     scene().Destroy(*pack);
     EXPECT_EQ(Ids(level->GetComponentsInChildren<Marker>()), (std::vector<int>{1, 6}));
