@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace tether {
 
@@ -16,7 +17,17 @@ Engine::~Engine() {
     // The scene goes first: components may still reach systems while they are torn down.
     _scene->DestroyAllExceptPersistent();
     _scene.reset();
-    _systems.clear();
+    // The last added goes first, and each leaves the list before it goes, so a system that
+    // asks for another on its way out finds one still there (never one already gone).
+    // Lookups made meanwhile are answered afresh, never kept.
+    _systemLookups.clear();
+    _closing = true;
+    while (!_systems.empty()) _systems.pop_back();
+}
+
+std::size_t Engine::NewSystemLookupSlot() {
+    static std::atomic<std::size_t> next{0};
+    return next.fetch_add(1, std::memory_order_relaxed);
 }
 
 void Engine::Frame(float realDt) {

@@ -62,18 +62,29 @@ public:
     const ProjectSettings& project() const { return _project; }
     ProjectSettings& project() { return _project; }
 
-    /// Systems are called in the order they were added; the engine owns them.
+    /// Systems are called in the order they were added; the engine owns them and destroys
+    /// them last first.
     template <class T>
     T& AddSystem(std::unique_ptr<T> system) {
         T& ref = *system;
         _systems.push_back(std::move(system));
+        _systemLookups.clear();
         return ref;
     }
+    /// The first system that is a T, or null. Components ask many times a frame (the screen
+    /// size, the renderer), so each type's answer is kept until the systems change.
     template <class T>
     T* GetSystem() const {
+        static const std::size_t slot = NewSystemLookupSlot();
+        if (slot < _systemLookups.size() && _systemLookups[slot].known)
+            return static_cast<T*>(_systemLookups[slot].system);
+        T* found = nullptr;
         for (auto& s : _systems)
-            if (auto* t = dynamic_cast<T*>(s.get())) return t;
-        return nullptr;
+            if ((found = dynamic_cast<T*>(s.get()))) break;
+        if (_closing) return found;
+        if (slot >= _systemLookups.size()) _systemLookups.resize(slot + 1);
+        _systemLookups[slot] = {found, true};
+        return found;
     }
 
     /// Services are looked up by type; the caller keeps ownership.
@@ -101,10 +112,18 @@ private:
     Random _random;
     std::unique_ptr<Scene> _scene;
     std::vector<std::unique_ptr<EngineSystem>> _systems;
+    // GetSystem's answers, by a number each asked-for type draws once.
+    struct SystemLookup {
+        void* system = nullptr;
+        bool known = false;
+    };
+    static std::size_t NewSystemLookupSlot();
+    mutable std::vector<SystemLookup> _systemLookups;
     std::map<std::type_index, void*> _services;
     std::vector<std::function<void()>> _endOfFrame;
     double _fixedAccumulator = 0.0;
     bool _quit = false;
+    bool _closing = false;
 };
 
 }  // namespace tether

@@ -337,5 +337,36 @@ TEST_F(Lifecycle, RefReadsNullOnceItsTargetIsDestroyedEvenWhenTheSlotIsReused) {
     EXPECT_FALSE(converted);
 }
 
+// Lookups of systems are kept between frames: a system added later must still be found,
+// the first one of a type must keep winning, and one asked for while the systems go must be
+// one still there.
+TEST_F(Lifecycle, SystemLookupsFollowTheSystemsAdded) {
+    struct Other : EngineSystem {};
+    struct Later : SystemLog {
+        using SystemLog::SystemLog;
+    };
+    struct AsksOnTheWayOut : EngineSystem {
+        Engine* engine = nullptr;
+        bool* sawOther = nullptr;
+        ~AsksOnTheWayOut() override { *sawOther = engine->GetSystem<Other>() != nullptr; }
+    };
+    EXPECT_EQ(engine().GetSystem<SystemLog>(), nullptr);
+    auto& first = engine().AddSystem(std::make_unique<SystemLog>(log));
+    EXPECT_EQ(engine().GetSystem<SystemLog>(), &first);
+    EXPECT_EQ(engine().GetSystem<Other>(), nullptr);
+    auto& other = engine().AddSystem(std::make_unique<Other>());
+    EXPECT_EQ(engine().GetSystem<Other>(), &other) << "added after a lookup found none";
+    engine().AddSystem(std::make_unique<Later>(log));
+    EXPECT_EQ(engine().GetSystem<SystemLog>(), &first) << "the first of the type still wins";
+    EXPECT_NE(engine().GetSystem<Later>(), nullptr);
+
+    bool sawOther = true;
+    auto& asks = engine().AddSystem(std::make_unique<AsksOnTheWayOut>());
+    asks.engine = &engine();
+    asks.sawOther = &sawOther;
+    _engine.reset();
+    EXPECT_TRUE(sawOther) << "systems go last first: Other, added before, is still there";
+}
+
 }  // namespace
 }  // namespace tether::test
