@@ -209,8 +209,10 @@ void PhysicsWorld::Impl::SyncColliderObject(ColliderRecord& r) {
         o->setRestitution(0);
         o->setWorldTransform(PoseOf(f.origin, f.rotation));
         o->setInterpolationWorldTransform(o->getWorldTransform());
-        // Triggers riding on a body move every step and must never be put to sleep.
-        if (r.owner) o->forceActivationState(DISABLE_DEACTIVATION);
+        // Triggers riding on a body move every step and must never be put to sleep. Static
+        // geometry sleeps, as the simulation's own static bodies do: its bounds are refreshed
+        // only when it is moved (below), and a body asleep on it is not tested against it.
+        o->forceActivationState(r.owner ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
         world.addCollisionObject(o.get());
         r.object = std::move(o);
         r.position = f.origin;
