@@ -66,13 +66,35 @@ void RayOf(int i, Vec3& origin, Vec3& direction) {
     direction = {std::cos(a), 0, std::sin(a)};
 }
 
-std::unique_ptr<Engine> BuildPile() {
+// How a pile's boxes are made: the collider on the body's own object, or on a child object
+// held off the body's origin, which makes each body a compound of one offset part.
+enum class PileKind { Boxes, OffsetParts };
+const Vec3 kPartOffset{0.0f, 0.25f, 0.0f};
+
+std::unique_ptr<Engine> BuildPile(PileKind kind = PileKind::Boxes, int settleSteps = kSettleSteps) {
     auto engine = MakeEngine();
     Box(*engine, "Ground", {0, -0.5f, 0}, {60, 1, 60});
-    for (int i = 0; i < kPileBoxes; ++i)
-        Box(*engine, "Box" + std::to_string(i), PileBox(i), {1, 1, 1}).AddComponent<Rigidbody>();
-    for (int i = 0; i < kSettleSteps; ++i) engine->Frame(kStep);  // settles and falls asleep
+    for (int i = 0; i < kPileBoxes; ++i) {
+        const std::string name = "Box" + std::to_string(i);
+        if (kind == PileKind::Boxes) {
+            Box(*engine, name, PileBox(i), {1, 1, 1}).AddComponent<Rigidbody>();
+            continue;
+        }
+        GameObject& body = engine->scene().CreateObject(name);
+        body.transform().SetPosition(PileBox(i) - kPartOffset);
+        GameObject& part = engine->scene().CreateObject("Part", &body.transform());
+        part.transform().SetLocalPosition(kPartOffset);
+        part.AddComponent<BoxCollider>().SetSize({1, 1, 1});
+        body.AddComponent<Rigidbody>();
+    }
+    for (int i = 0; i < settleSteps; ++i) engine->Frame(kStep);  // settles and falls asleep
     return engine;
+}
+
+int AwakeBodies(Engine& engine) {
+    int awake = 0;
+    for (Rigidbody* rb : engine.scene().FindObjectsOfType<Rigidbody>()) awake += !rb->IsSleeping();
+    return awake;
 }
 
 // The same scenes straight in Bullet, with Bullet's own defaults: what the wrapper costs is
@@ -136,23 +158,43 @@ int RawRaycasts(RawWorld& raw, float maxDistance) {
     return hits;
 }
 
+int AwakeBodies(const RawWorld& raw) {
+    int awake = 0;
+    for (auto& b : raw.bodies) awake += b->getInvMass() > 0 && b->isActive();
+    return awake;
+}
+
 void BM_StepWithRestingPile(benchmark::State& state) {
     auto engine = BuildPile();
     for (auto _ : state) engine->Frame(kStep);
-    int awake = 0;
-    for (Rigidbody* rb : engine->scene().FindObjectsOfType<Rigidbody>()) awake += !rb->IsSleeping();
-    state.counters["awake"] = awake;
+    state.counters["awake"] = AwakeBodies(*engine);
 }
 BENCHMARK(BM_StepWithRestingPile)->Unit(benchmark::kMillisecond);
 
 void BM_RawBulletRestingPile(benchmark::State& state) {
     auto raw = BuildRawPile();
     for (auto _ : state) raw->world.stepSimulation(kStep, 0, kStep);
-    int awake = 0;
-    for (auto& b : raw->bodies) awake += b->getInvMass() > 0 && b->isActive();
-    state.counters["awake"] = awake;
+    state.counters["awake"] = AwakeBodies(*raw);
 }
 BENCHMARK(BM_RawBulletRestingPile)->Unit(benchmark::kMillisecond);
+
+// A pile left for a minute of game time: how many of its bodies are still awake after 10 s
+// and after 60 s, then the cost of a frame of what is left (a pile that has gone to sleep
+// costs next to nothing; one that never does costs a full simulation every frame).
+void BM_PileAfterAMinute(benchmark::State& state) {
+    const auto kind = static_cast<PileKind>(state.range(0));
+    state.SetLabel(kind == PileKind::Boxes ? "boxes" : "boxes on offset parts");
+    constexpr int k10s = 500, k60s = 3000;
+    auto engine = BuildPile(kind, k10s);
+    state.counters["awake_10s"] = AwakeBodies(*engine);
+    for (int i = k10s; i < k60s; ++i) engine->Frame(kStep);
+    state.counters["awake_60s"] = AwakeBodies(*engine);
+    for (auto _ : state) engine->Frame(kStep);
+}
+BENCHMARK(BM_PileAfterAMinute)
+    ->Arg(static_cast<int>(PileKind::Boxes))
+    ->Arg(static_cast<int>(PileKind::OffsetParts))
+    ->Unit(benchmark::kMillisecond);
 
 // The same pile with every box kept awake: the cost when nothing may sleep.
 void BM_StepWithAwakePile(benchmark::State& state) {
@@ -250,7 +292,8 @@ void PrintRatios() {
     std::sort(wrapped.begin(), wrapped.end());
     std::sort(bare.begin(), bare.end());
     const double rw = wrapped[3], rb = bare[3];
-    std::printf("\nWrapper against raw Bullet (median of 7 interleaved rounds; goal at most 1.2x)\n");
+    std::printf(
+        "\nWrapper against raw Bullet (median of 7 interleaved rounds; goal at most 1.2x)\n");
     std::printf("  resting pile of %d boxes, one step: wrapper %.3f ms, raw %.3f ms, ratio %.2fx\n",
                 kPileBoxes, pw, pb, pw / pb);
     std::printf("  %d rays against %d static boxes:    wrapper %.3f ms, raw %.3f ms, ratio %.2fx\n",

@@ -61,6 +61,10 @@ struct ColliderRecord {
     Quat rotation{1, 0, 0, 0};
     int layer = 0;
     bool trigger = false;
+    /// A solid collider's place on its body as the local poses of the objects between them
+    /// last gave it: only a change of it is a move of the part on the body.
+    Vec3 placedPosition{0.0f};
+    Quat placedRotation{1, 0, 0, 0};
     /// The transform's world change stamp when its pose and scale were last read, and the
     /// one read at the start of the sync under way.
     std::uint64_t syncedStamp = 0;

@@ -49,6 +49,21 @@ btVector3 InertiaOf(const BodyRecord& b, btCollisionShape& shape, float mass) {
     return inertia;
 }
 
+// Where a solid collider sits in its body's frame, worked out from the local poses of the
+// objects between the two and the body's scale. Unlike the difference of the two world poses
+// it does not change by a rounding when the body itself moves, so a part that stayed in place
+// on a body that has come to rest leaves the body asleep.
+void PlaceOnBody(const Collider& c, const Transform& body, Vec3& position, Quat& rotation) {
+    Vec3 p = c.center();
+    Quat q(1, 0, 0, 0);
+    for (const Transform* t = &c.transform(); t && t != &body; t = t->parent()) {
+        p = t->localPosition() + t->localRotation() * (t->localScale() * p);
+        q = t->localRotation() * q;
+    }
+    position = body.lossyScale() * p;
+    rotation = q;
+}
+
 void SetMotionFlags(BodyRecord& b) {
     btRigidBody& body = *b.body;
     int flags = body.getCollisionFlags() &
@@ -253,6 +268,7 @@ void PhysicsWorld::Impl::RebuildBody(BodyRecord& b) {
             const ColliderFrame f = FrameOf(*s->collider);
             s->position = toLocal * (f.origin - bodyPos);
             s->rotation = toLocal * f.rotation;
+            PlaceOnBody(*s->collider, tr, s->placedPosition, s->placedRotation);
             b.compound->addChildShape(PoseOf(s->position, s->rotation), s->shape.get());
         }
         shape = b.compound.get();
@@ -376,19 +392,18 @@ void PhysicsWorld::Impl::SyncBody(BodyRecord& b) {
         b.syncedPosition = p;
         b.syncedRotation = q;
     }
-    // Colliders on child objects may move relative to the body (animated parts).
+    // Colliders on child objects may move relative to the body (animated parts, a script
+    // moving a child); only such a move reshapes the body and wakes it.
     if (!b.compound) return;
-    const Quat toLocal = glm::inverse(q);
     bool changed = false;
     for (std::size_t i = 0; i < b.solids.size(); ++i) {
         ColliderRecord& s = *b.solids[i];
-        if (&s.collider->gameObject() == &b.rigidbody->gameObject()) continue;
-        const ColliderFrame f = FrameOf(*s.collider);
-        const Vec3 lp = toLocal * (f.origin - p);
-        const Quat lq = toLocal * f.rotation;
-        if (lp == s.position && lq == s.rotation) continue;
-        s.position = lp;
-        s.rotation = lq;
+        Vec3 lp;
+        Quat lq;
+        PlaceOnBody(*s.collider, tr, lp, lq);
+        if (lp == s.placedPosition && lq == s.placedRotation) continue;
+        s.position = s.placedPosition = lp;
+        s.rotation = s.placedRotation = lq;
         b.compound->updateChildTransform(static_cast<int>(i), PoseOf(lp, lq), false);
         changed = true;
     }
@@ -404,8 +419,10 @@ namespace {
 struct DropFilteredPairs : btOverlapCallback {
     const LayerFilter* filter = nullptr;
     bool processOverlap(btBroadphasePair& pair) override {
-        const ObjectInfo a = InfoOf(static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject));
-        const ObjectInfo b = InfoOf(static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject));
+        const ObjectInfo a =
+            InfoOf(static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject));
+        const ObjectInfo b =
+            InfoOf(static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject));
         if (!(a.body && a.body->lostPairs) && !(b.body && b.body->lostPairs)) return false;
         return !filter->needBroadphaseCollision(pair.m_pProxy0, pair.m_pProxy1);
     }

@@ -161,5 +161,118 @@ TEST_F(SyncTest, WhatGameCodeMovesIsWhereTheSimulationFindsIt) {
     }
 }
 
+// A body whose solid collider sits on a child object (or off its origin) is a compound of
+// parts. Writing the body's pose back each step must not look like a part moving on it, or
+// such a body never sleeps; a part that does move must still reshape and wake it.
+TEST_F(SyncTest, PartsOfABodyLetItSleepUntilOneMoves) {
+    struct Case {
+        const char* name;
+        /// Builds "Body", whose box collider is on the object `part`, on a body of its kind.
+        std::function<void(SyncTest&)> build;
+        std::function<void(SyncTest&)> act;
+        bool wakes;
+        const char* part = "Part";
+    };
+    // A unit box held above the body's origin by a child object (two levels down when
+    // `nested`, the upper one "Mid"), the body turned and scaled so that world poses round.
+    auto bodyWithPart = [](SyncTest& t, const std::string& name, const std::string& part, float y,
+                           bool nested, float scale) {
+        GameObject& body = t.Create(name);
+        body.transform().SetPosition({0.1f, y, 0.2f});
+        body.transform().SetRotation(glm::angleAxis(glm::radians(37.0f), Vec3(0, 1, 0)));
+        body.transform().SetLocalScale(Vec3(scale));
+        GameObject* holder = &body;
+        if (nested) {
+            holder = &t.Create("Mid", &body);
+            holder->transform().SetLocalPosition({0, 0.1f, 0});
+            holder->transform().SetLocalRotation(
+                glm::angleAxis(glm::radians(20.0f), Vec3(0, 1, 0)));
+        }
+        GameObject& p = t.Create(part, holder);
+        p.transform().SetLocalPosition({0, nested ? 0.15f : 0.25f, 0});
+        p.AddComponent<BoxCollider>();
+        body.AddComponent<Rigidbody>();
+    };
+    auto pile = [bodyWithPart](bool nested, float scale = 1.0f) {
+        return [bodyWithPart, nested, scale](SyncTest& t) {
+            bodyWithPart(t, "Base", "BasePart", 0.25f * scale, false, scale);
+            bodyWithPart(t, "Body", "Part", 1.25f * scale, nested, scale);
+        };
+    };
+    auto find = [](SyncTest& t, const char* name) {
+        return &t.scene().FindByName(name)->transform();
+    };
+    const Case cases[] = {
+        {"parts left alone", pile(false), [](SyncTest&) {}, false},
+        {"part two objects below the body, left alone", pile(true), [](SyncTest&) {}, false},
+        {"scaled bodies, left alone", pile(false, 0.9f), [](SyncTest&) {}, false},
+        {"collider off the origin of the body's own object",
+         [](SyncTest& t) {
+             GameObject& body = t.Create("Body");
+             body.transform().SetPosition({0.1f, 0.25f, 0.2f});
+             body.transform().SetRotation(glm::angleAxis(glm::radians(37.0f), Vec3(0, 1, 0)));
+             body.AddComponent<BoxCollider>().SetCenter({0, 0.25f, 0});
+             body.AddComponent<Rigidbody>();
+         },
+         [](SyncTest&) {}, false, "Body"},
+        {"part's place written again as it was", pile(true),
+         [&find](SyncTest& t) {
+             for (const char* name : {"Part", "Mid"}) {
+                 Transform* tr = find(t, name);
+                 tr->SetLocalPosition(Vec3(tr->localPosition()));
+             }
+         },
+         false},
+        {"part moved on the body", pile(false),
+         [&find](SyncTest& t) {
+             find(t, "Part")->SetLocalPosition({3, 0.25f, 0});
+         },
+         true},
+        {"object between body and part moved", pile(true),
+         [&find](SyncTest& t) {
+             find(t, "Mid")->SetLocalPosition({0, 0.1f, -3});
+         },
+         true},
+        {"object between body and part turned", pile(true),
+         [&find](SyncTest& t) {
+             Transform* mid = find(t, "Mid");
+             mid->SetLocalRotation(mid->localRotation() *
+                                   glm::angleAxis(glm::radians(45.0f), Vec3(0, 1, 0)));
+         },
+         true},
+        {"the body itself moved", pile(true),
+         [&find](SyncTest& t) {
+             find(t, "Body")->SetPosition({6, 1.25f, 0});
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (GameObject* o : std::vector<GameObject*>(scene().roots()))
+            scene().DestroyImmediate(*o);
+        StaticBox("Ground", {0, -0.5f, 0}, {100, 1, 100});
+        c.build(*this);
+        Settle();
+        Rigidbody& body = *scene().FindByName("Body")->GetComponent<Rigidbody>();
+        const BoxCollider& box = *scene().FindByName(c.part)->GetComponent<BoxCollider>();
+        const Vec3 before = box.transform().TransformPoint(box.center());
+        ASSERT_EQ(HitBelow(before), c.part);
+        c.act(*this);
+        FixedSteps();
+        EXPECT_EQ(!body.IsSleeping(), c.wakes);
+        // The box where the part is now: its centre, and a point towards one of its corners
+        // that lies outside the box had it kept an older turn.
+        const Vec3 now = box.transform().TransformPoint(box.center());
+        const Vec3 corner = box.transform().rotation() * glm::normalize(Vec3(1, 0, 1));
+        EXPECT_EQ(HitBelow(now), c.part) << "the simulation's shape is not where the part is";
+        EXPECT_EQ(HitBelow(now + corner * 0.55f), c.part) << "the shape did not turn with it";
+        if (glm::length(now - before) > 1.0f) EXPECT_NE(HitBelow(before), c.part);
+        if (c.wakes) continue;
+        FixedSteps(50);
+        for (Rigidbody* rb : scene().FindObjectsOfType<Rigidbody>())
+            EXPECT_TRUE(rb->IsSleeping()) << rb->gameObject().name() << " woke with nothing moved";
+    }
+}
+
 }  // namespace
 }  // namespace tether::test
