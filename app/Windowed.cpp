@@ -60,6 +60,7 @@ std::vector<std::string> SandboxNames() {
 bool OpenWindow(Host& host) {
     WindowOptions wo;
     wo.fullscreen = host.options.fullscreen;
+    wo.onDisplayReady = [&host] { host.startup.Mark("display"); };
     host.window = Window::Open(wo);
     if (!host.window) {
         Log::Error("no window could be opened (is a display available?); try --headless");

@@ -78,7 +78,7 @@ void ColdStart(benchmark::State& state, std::vector<std::string> extra) {
         return;
     }
     static int run = 0;
-    double main = 0, window = 0, renderer = 0, first = 0, start = 0;
+    double main = 0, display = 0, window = 0, renderer = 0, first = 0, start = 0;
     for (auto _ : state) {
         nlohmann::json s = Launch(extra, ++run);
         if (!s.is_object() || s.value("from", "") != "launch" || !s.contains("startScreenMs")) {
@@ -86,6 +86,7 @@ void ColdStart(benchmark::State& state, std::vector<std::string> extra) {
             return;
         }
         main += s.value("mainMs", 0.0);
+        display += s.value("displayMs", 0.0);
         window += s.value("windowMs", 0.0);
         renderer += s.value("rendererMs", 0.0);
         first += s.value("firstFrameMs", 0.0);
@@ -94,6 +95,7 @@ void ColdStart(benchmark::State& state, std::vector<std::string> extra) {
     }
     using C = benchmark::Counter;
     state.counters["main_ms"] = C(main, C::kAvgIterations);
+    state.counters["display_ms"] = C(display, C::kAvgIterations);
     state.counters["window_ms"] = C(window, C::kAvgIterations);
     state.counters["renderer_ms"] = C(renderer, C::kAvgIterations);
     state.counters["firstFrame_ms"] = C(first, C::kAvgIterations);

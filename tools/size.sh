@@ -56,4 +56,9 @@ for lib in $(ldd "$program" | awk '$3 ~ /^\// { print $3 }'); do
       b=$(stripped "$(readlink -f "$lib")"); third=$((third + b)); line "$(basename "$lib")" "$b" ;;
   esac
 done
+# Loaded when sound output opens rather than at start, so ldd does not list it.
+mixer=$(ldconfig -p 2>/dev/null | awk '$1 == "libSDL2_mixer-2.0.so.0" { print $NF; exit }')
+if [ -n "$mixer" ]; then
+  b=$(stripped "$(readlink -f "$mixer")"); third=$((third + b)); line "libSDL2_mixer-2.0.so.0 (loaded with sound)" "$b"
+fi
 line "together" "$third"

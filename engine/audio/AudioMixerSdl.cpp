@@ -5,7 +5,6 @@
 #include "engine/core/Log.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <cmath>
@@ -27,27 +26,35 @@ struct AudioMixerSdl::Chunk {
     Mix_Chunk chunk{};
 };
 
-std::unique_ptr<AudioMixerSdl> AudioMixerSdl::Open(int channels) {
+AudioMixerSdl::AudioMixerSdl(const MixerLibrary& mix) : _mix(mix) {}
+
+std::unique_ptr<AudioMixerSdl> AudioMixerSdl::Open(int channels, const std::string& library) {
+    std::string error;
+    const MixerLibrary* mix = MixerLibrary::Load(library, error);
+    if (!mix) {
+        Log::Warning("audio: ", error, "; playing silently");
+        return nullptr;
+    }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         Log::Warning("audio: no sound output (", SDL_GetError(), "); playing silently");
         return nullptr;
     }
-    if (Mix_OpenAudio(kSoundRate, AUDIO_S16SYS, 2, 1024) != 0) {
-        Log::Warning("audio: no sound output (", Mix_GetError(), "); playing silently");
+    if (mix->OpenAudio(kSoundRate, AUDIO_S16SYS, 2, 1024) != 0) {
+        Log::Warning("audio: no sound output (", SDL_GetError(), "); playing silently");
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }
-    std::unique_ptr<AudioMixerSdl> mixer(new AudioMixerSdl());
-    Mix_QuerySpec(&mixer->_rate, &mixer->_format, &mixer->_channels);
-    const int allocated = Mix_AllocateChannels(std::max(2, channels));
-    Mix_ReserveChannels(1);
+    std::unique_ptr<AudioMixerSdl> mixer(new AudioMixerSdl(*mix));
+    mix->QuerySpec(&mixer->_rate, &mixer->_format, &mixer->_channels);
+    const int allocated = mix->AllocateChannels(std::max(2, channels));
+    mix->ReserveChannels(1);
     mixer->_voiceOnChannel.assign(static_cast<std::size_t>(allocated), 0);
     return mixer;
 }
 
 AudioMixerSdl::~AudioMixerSdl() {
-    Mix_HaltChannel(-1);
-    Mix_CloseAudio();
+    _mix.HaltChannel(-1);
+    _mix.CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
@@ -93,9 +100,9 @@ void AudioMixerSdl::Play(int voice, const Sound& sound, float volume, float pitc
     const int step = std::max(1, static_cast<int>(std::lround(pitch * kPitchStepsPerUnit)));
     Chunk* chunk = ChunkFor(sound, step);
     if (!chunk) return;
-    const int channel = Mix_PlayChannel(-1, &chunk->chunk, 0);
+    const int channel = _mix.PlayChannelTimed(-1, &chunk->chunk, 0, -1);
     if (channel < 0) return;  // every channel busy: this copy is dropped
-    Mix_Volume(channel, MixVolume(volume));
+    _mix.Volume(channel, MixVolume(volume));
     if (static_cast<std::size_t>(channel) < _voiceOnChannel.size())
         _voiceOnChannel[static_cast<std::size_t>(channel)] = voice;
 }
@@ -104,29 +111,29 @@ void AudioMixerSdl::Stop(int voice) {
     for (std::size_t ch = 1; ch < _voiceOnChannel.size(); ++ch)
         if (_voiceOnChannel[ch] == voice) {
             _voiceOnChannel[ch] = 0;
-            if (Mix_Playing(static_cast<int>(ch))) Mix_HaltChannel(static_cast<int>(ch));
+            if (_mix.Playing(static_cast<int>(ch))) _mix.HaltChannel(static_cast<int>(ch));
         }
 }
 
 void AudioMixerSdl::PlayMusic(const Sound& sound, float volume) {
-    Mix_HaltChannel(kMusicChannel);
+    _mix.HaltChannel(kMusicChannel);
     if (sound.samples.empty()) return;
     Chunk* chunk = ChunkFor(sound, kPitchStepsPerUnit);
     if (!chunk) return;
-    if (Mix_PlayChannel(kMusicChannel, &chunk->chunk, sound.loop ? -1 : 0) >= 0)
-        Mix_Volume(kMusicChannel, MixVolume(volume));
+    if (_mix.PlayChannelTimed(kMusicChannel, &chunk->chunk, sound.loop ? -1 : 0, -1) >= 0)
+        _mix.Volume(kMusicChannel, MixVolume(volume));
 }
 
 void AudioMixerSdl::SetMusicVolume(float volume) {
-    Mix_Volume(kMusicChannel, MixVolume(volume));
+    _mix.Volume(kMusicChannel, MixVolume(volume));
 }
 
 void AudioMixerSdl::StopMusic() {
-    Mix_HaltChannel(kMusicChannel);
+    _mix.HaltChannel(kMusicChannel);
 }
 
 void AudioMixerSdl::SetMasterVolume(float volume) {
-    Mix_MasterVolume(MixVolume(volume));
+    _mix.MasterVolume(MixVolume(volume));
 }
 
 }  // namespace tether

@@ -1,12 +1,15 @@
-// The audio device on SDL2_mixer: a pool of channels for effects and one kept for music.
+// The audio device on SDL2_mixer: a pool of channels for effects and one kept for music. The
+// mixer library is loaded when the device first opens (MixerLibrary).
 // SDL_mixer has no pitch control, so each pitch a sound is played at is resampled once (in
 // steps of half a percent) and kept with the sound.
 #pragma once
 
 #include "engine/audio/AudioDevice.h"
+#include "engine/audio/MixerLibrary.h"
 
 #include <map>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -14,8 +17,10 @@ namespace tether {
 
 class AudioMixerSdl : public AudioDevice {
 public:
-    /// Opens the default sound output; null (with one warning) when the machine has none.
-    static std::unique_ptr<AudioMixerSdl> Open(int channels = 24);
+    /// Opens the default sound output through the mixer library in `library`; null (with one
+    /// warning) when the machine has no sound output or the library cannot be loaded.
+    static std::unique_ptr<AudioMixerSdl> Open(int channels = 24,
+                                               const std::string& library = MixerLibrary::DefaultFile());
     ~AudioMixerSdl() override;
     AudioMixerSdl(const AudioMixerSdl&) = delete;
     AudioMixerSdl& operator=(const AudioMixerSdl&) = delete;
@@ -29,9 +34,10 @@ public:
 
 private:
     struct Chunk;
-    AudioMixerSdl() = default;
+    explicit AudioMixerSdl(const MixerLibrary& mix);
     Chunk* ChunkFor(const Sound& sound, int pitchStep);
 
+    const MixerLibrary& _mix;
     int _rate = 0;
     unsigned short _format = 0;
     int _channels = 0;

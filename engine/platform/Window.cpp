@@ -47,6 +47,7 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options) {
         Log::Error("cannot open a window: ", SDL_GetError());
         return nullptr;
     }
+    if (options.onDisplayReady) options.onDisplayReady();
     std::unique_ptr<Window> win(new Window());
     win->_impl = std::make_unique<Impl>();
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // fingers arrive once, as fingers

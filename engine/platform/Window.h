@@ -5,6 +5,7 @@
 
 #include "engine/math/MathUtil.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -20,6 +21,9 @@ struct WindowOptions {
     bool fullscreen = false;
     /// Hidden windows still draw (screenshots under a virtual display).
     bool hidden = false;
+    /// Called once the display is reached (SDL video up), before the window and its GL
+    /// context are made: start-up timing tells the two apart with it.
+    std::function<void()> onDisplayReady;
 };
 
 class Window {

@@ -121,6 +121,8 @@ struct GlRenderer::Impl {
     }
     std::array<GpuMesh, kMeshKindCount> meshes;
     GLuint shadowFbo = 0, shadowTex = 0;
+    bool shadowFailed = false;
+    bool ShadowMapReady();
     GLuint quadVao = 0, quadVbo = 0;
     GLuint lineVao = 0, lineVbo = 0;
     GLuint overlayVao = 0, overlayVbo = 0;
@@ -313,30 +315,7 @@ bool GlRenderer::Initialise() {
     glVertexAttribPointer(5, 2, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<void*>(offsetof(OverlayVertex, radius)));
 
-    // Shadow map: a depth texture compared in the shader (hardware filtered).
-    glGenTextures(1, &d.shadowTex);
-    glBindTexture(GL_TEXTURE_2D, d.shadowTex);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0,
-                 GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-    glGenFramebuffers(1, &d.shadowFbo);
-    glBindFramebuffer(GL_FRAMEBUFFER, d.shadowFbo);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, d.shadowTex, 0);
-    GLenum none = GL_NONE;
-    glDrawBuffers(1, &none);
-    glReadBuffer(GL_NONE);
-    bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glBindVertexArray(0);
-    if (!complete) {
-        Log::Error("the shadow map framebuffer is incomplete");
-        return false;
-    }
     Log::Info("renderer: ", reinterpret_cast<const char*>(glGetString(GL_RENDERER)), ", ",
               reinterpret_cast<const char*>(glGetString(GL_VERSION)));
     return true;
@@ -447,7 +426,11 @@ void GlRenderer::Render(Engine& engine) {
         Mat4 viewProj = cam->ProjectionMatrix(size.x / size.y) * cam->ViewMatrix();
 
         d.Gather(scene, viewProj, lightVP, sun.shadows, _stats);
-        if (sun.shadows) d.ShadowPass(lightVP, _stats);
+        // Without meshes the shadow pass has nothing to cast or receive: it is skipped, and
+        // the map is not made before a frame needs it.
+        const bool meshes = AnyInstance(d.opaque) || AnyInstance(d.transparent);
+        if (meshes && !d.ShadowMapReady()) sun.shadows = false;
+        if (sun.shadows && meshes) d.ShadowPass(lightVP, _stats);
         d.LitPass(viewProj, lightVP, sun, _stats);
         d.SpritePass(scene, viewProj, _stats);
         if (_debugShown) d.DebugPass(engine.debugDraw(), viewProj, _stats);
@@ -488,6 +471,40 @@ void GlRenderer::Impl::Gather(Scene& scene, const Mat4& viewProj, const Mat4& li
             sun.Sees(centre, radius))
             casters[k].push_back(inst);
     }
+}
+
+// Shadow map: a depth texture compared in the shader (hardware filtered). Made when the first
+// meshes are drawn, so a frame of the screen layer alone (the loading screen) does not wait
+// for it; a map that cannot be made is reported once and meshes are drawn unshaded.
+bool GlRenderer::Impl::ShadowMapReady() {
+    if (shadowFbo) return true;
+    if (shadowFailed) return false;
+    glGenTextures(1, &shadowTex);
+    glBindTexture(GL_TEXTURE_2D, shadowTex);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0,
+                 GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glGenFramebuffers(1, &shadowFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex, 0);
+    GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (complete) return true;
+    Log::Error("the shadow map framebuffer is incomplete; meshes are drawn without shadows");
+    glDeleteFramebuffers(1, &shadowFbo);
+    glDeleteTextures(1, &shadowTex);
+    shadowFbo = shadowTex = 0;
+    shadowFailed = true;
+    return false;
 }
 
 void GlRenderer::Impl::ShadowPass(const Mat4& lightVP, RenderStats& stats) {

@@ -20,8 +20,10 @@ public:
     GlRenderer(std::function<Vec2()> drawableSize, bool gles);
     ~GlRenderer() override;
 
-    /// False (with a logged reason) when the screen layer's shaders or the shadow map cannot
-    /// be made. The scene's shaders are compiled when first drawn with, or by PrepareAll.
+    /// False (with a logged reason) when the screen layer's shaders cannot be made. The
+    /// scene's shaders are compiled when first drawn with, or by PrepareAll; the shadow map is
+    /// made with the first frame that draws meshes (one that cannot be made is logged once and
+    /// meshes are drawn unshaded).
     bool Initialise();
     /// Compiles every shader not compiled yet (after the first frame, so that frame waits
     /// for none it does not draw with); false when one fails (logged; its pass draws nothing).

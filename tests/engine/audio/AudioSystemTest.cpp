@@ -5,6 +5,7 @@
 #include "engine/audio/AudioRecorder.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/audio/MixerLibrary.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflect.h"
 #include "engine/data/ContentSource.h"
@@ -171,6 +172,42 @@ TEST(AudioMixerSdlTest, AMachineWithoutSoundOutputGivesOneWarningAndNoDevice) {
     ::unsetenv("SDL_AUDIODRIVER");
     EXPECT_EQ(mixer, nullptr);
     ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("playing silently"), std::string::npos) << warnings[0];
+}
+
+// The mixer is loaded when sound output opens; a library that is absent, or is not the mixer,
+// is refused with the file and what was missing named, and the game plays silently.
+TEST(MixerLibraryTest, LoadsTheMixerOnceAndRefusesWhatIsNotIt) {
+    std::string error;
+    const MixerLibrary* mix = MixerLibrary::Load(MixerLibrary::DefaultFile(), error);
+    ASSERT_NE(mix, nullptr) << error;
+    EXPECT_NE(mix->OpenAudio, nullptr);
+    EXPECT_NE(mix->MasterVolume, nullptr);
+    EXPECT_EQ(MixerLibrary::Load(MixerLibrary::DefaultFile(), error), mix) << "kept for the run";
+
+    struct Case {
+        const char* file;
+        const char* expected;
+    };
+    for (const Case& c : {Case{"libtether_no_such_mixer.so", "cannot load the sound mixer"},
+                          Case{"libSDL2-2.0.so.0", "lacks Mix_OpenAudio, Mix_CloseAudio"}}) {
+        error.clear();
+        EXPECT_EQ(MixerLibrary::Load(c.file, error), nullptr) << c.file;
+        EXPECT_NE(error.find(c.expected), std::string::npos) << error;
+        EXPECT_NE(error.find(c.file), std::string::npos) << error;
+    }
+}
+
+TEST(AudioMixerSdlTest, AMachineWithoutTheMixerLibraryPlaysSilentlyWithOneWarning) {
+    std::vector<std::string> warnings;
+    int sink = Log::AddSink([&](LogLevel level, std::string_view text) {
+        if (level >= LogLevel::Warning) warnings.emplace_back(text);
+    });
+    auto mixer = AudioMixerSdl::Open(24, "libtether_no_such_mixer.so");
+    Log::RemoveSink(sink);
+    EXPECT_EQ(mixer, nullptr);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("libtether_no_such_mixer.so"), std::string::npos) << warnings[0];
     EXPECT_NE(warnings[0].find("playing silently"), std::string::npos) << warnings[0];
 }
 

@@ -32,6 +32,11 @@ protected:
         wo.height = 256;
         _window = Window::Open(wo);
         if (!_window) GTEST_SKIP() << "no display to open a GL window on";
+        NewEngine();
+    }
+    // A new engine and renderer on the same window.
+    void NewEngine() {
+        _overlay.reset();
         _engine = std::make_unique<Engine>();
         Window* w = _window.get();
         auto r = std::make_unique<GlRenderer>([w] { return w->DrawableSize(); }, w->gles());
@@ -127,6 +132,41 @@ TEST_F(GlPixelTest, TheBoxCastsAShadowAwayFromTheSun) {
     Draw();
     Rgb unshaded = AtWorld({0, 0, 1.5f});
     EXPECT_NEAR(unshaded.g, AtWorld({0, 0, -1.8f}).g, 6);
+}
+
+// The shadow map is made with the first frame that draws meshes: frames before it (a screen
+// of the overlay alone, a scene drawn unshaded) leave the shadow to come as on a first frame.
+TEST_F(GlPixelTest, TheShadowComesWhateverFramesCameBeforeTheMeshes) {
+    struct Case {
+        const char* name;
+        bool cameraOnlyFirst;  // frames with a camera and a sun but nothing to draw
+        bool unshadedFirst;    // frames of the scene with the sun's shadows off
+    };
+    for (const Case& c : {Case{"camera only", true, false}, Case{"unshaded", false, true},
+                          Case{"both", true, true}}) {
+        SCOPED_TRACE(c.name);
+        NewEngine();
+        GameObject& cam = scene().CreateObject("Camera");
+        cam.SetTag("MainCamera");
+        cam.transform().SetPosition({0, 10, 0});
+        cam.transform().SetEulerAngles({90, 0, 0});
+        cam.AddComponent<Camera>().SetFieldOfView(60);
+        GameObject& sunObj = scene().CreateObject("Sun");
+        sunObj.transform().SetEulerAngles({60, 0, 0});
+        Light& sun = sunObj.AddComponent<Light>();
+        if (c.cameraOnlyFirst) Draw(), Draw();
+        Mesh("Ground", MeshKind::Plane, {0, 0, 0}, {5, 1, 5}, {0, 0.8f, 0, 1});
+        Mesh("Box", MeshKind::Cube, {0, 1, 0}, {2, 2, 2}, {1, 0, 0, 1});
+        if (c.unshadedFirst) {
+            sun.SetShadows(false);
+            Draw();
+            sun.SetShadows(true);
+        }
+        Draw();
+        Rgb lit = AtWorld({0, 0, -1.8f});
+        Rgb shaded = AtWorld({0, 0, 1.5f});
+        EXPECT_LT(shaded.g, lit.g * 0.85f) << "lit " << lit.g << " shaded " << shaded.g;
+    }
 }
 
 TEST_F(GlPixelTest, SwappedMaterialIsDrawnNextFrame) {
