@@ -30,6 +30,11 @@ public:
         o.AddComponent<BoxCollider>();
         return o;
     }
+    /// Clears the scene down to a wide ground for the next case of a table.
+    void EmptyGround() {
+        for (GameObject* o : std::vector<GameObject*>(scene().roots())) scene().DestroyImmediate(*o);
+        StaticBox("Ground", {0, -0.5f, 0}, {100, 1, 100});
+    }
     /// Steps until every dynamic body has gone to sleep.
     void Settle() {
         for (int i = 0; i < 600; ++i) {
@@ -145,9 +150,7 @@ TEST_F(SyncTest, WhatGameCodeMovesIsWhereTheSimulationFindsIt) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        for (GameObject* o : std::vector<GameObject*>(scene().roots()))
-            scene().DestroyImmediate(*o);
-        StaticBox("Ground", {0, -0.5f, 0}, {100, 1, 100});
+        EmptyGround();
         c.build(*this);
         Settle();
         GameObject& moved = *scene().FindByName("Moved");
@@ -248,9 +251,7 @@ TEST_F(SyncTest, PartsOfABodyLetItSleepUntilOneMoves) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        for (GameObject* o : std::vector<GameObject*>(scene().roots()))
-            scene().DestroyImmediate(*o);
-        StaticBox("Ground", {0, -0.5f, 0}, {100, 1, 100});
+        EmptyGround();
         c.build(*this);
         Settle();
         Rigidbody& body = *scene().FindByName("Body")->GetComponent<Rigidbody>();
