@@ -29,6 +29,10 @@ constexpr float kStillSpeed = 0.3f;
 constexpr double kStillFor = 0.25;
 constexpr double kAfterRelease = 0.8;  // the dash's cooldown and the throw, with some margin
 constexpr double kSettleAtMost = 6.0;
+// Under attack the next throw is lined up once the ball rolls slower than this (m/s), and
+// taken again if the ball rolls on farther than this from where it lay (m).
+constexpr float kLineUpBelow = 1.5f;
+constexpr float kRollOnFor = 0.6f;
 // Letting go this close to the spot behind the ball keeps the shot within a few degrees.
 constexpr float kSpotTolerance = 0.12f;
 constexpr double kSteerAtMost = 3.5;
@@ -38,6 +42,10 @@ constexpr double kWalkAtMost = 4.0;
 // A shielded boss takes no hits: the throw waits at the spot for the shield to drop, this long
 // at most.
 constexpr double kWaitForOpeningAtMost = 7.0;
+// A wall met this near the spot where the ball stops against another makes a corner (m).
+constexpr float kCornerWithin = 1.5f;
+// How far a throw rolls the ball on open ground, near enough (m).
+constexpr float kRollLength = 12.0f;
 // The rope between the player and the ball, as it looks when pulled tight.
 constexpr float kRope = 4.0f;
 // Keep the body this far from the ball's centre while walking round it.
@@ -197,11 +205,13 @@ void Autoplayer::Play(Engine& engine, const Sight& sight, double now) {
             _doing = "waiting for the ball to settle";
             const bool settled = now - _stillSince >= kStillFor && playerSpeed < 1.0f;
             if (now - _releasedAt < kAfterRelease) return;
-            // The arrow says when the next release can launch.
-            if (!sight.launchReady && now - _releasedAt < kSettleAtMost) return;
             // With chasers about there is no time to wait for the ball to stop: the next
-            // throw goes as soon as the arrow says it can.
+            // throw is lined up while the ball rolls out, and goes as soon as the arrow says
+            // it can.
             const bool underAttack = !sight.enemies.empty();
+            const bool lineUpEarly = underAttack && ballSpeed < kLineUpBelow;
+            // The arrow says when the next release can launch.
+            if (!sight.launchReady && !lineUpEarly && now - _releasedAt < kSettleAtMost) return;
             if (!settled && !underAttack && now - _releasedAt < kSettleAtMost) return;
             if (_countLaunch) {
                 const float moved = FlatDistance(sight.ball, _ballAtRelease);
@@ -255,8 +265,21 @@ void Autoplayer::Play(Engine& engine, const Sight& sight, double now) {
             _doing = what.str();
             // Enemies are bigger targets than a lever or a pad, and standing still is costly.
             const float tolerance = sight.enemies.empty() ? kSpotTolerance : kSpotTolerance * 4.0f;
-            const bool there = off < tolerance && playerSpeed < 2.0f && sight.launchReady;
+            bool there = off < tolerance && playerSpeed < 2.0f && sight.launchReady;
+            // Running round the ball, the player may cross a line that already sends the
+            // ball through the target: a throw from there is as good and comes sooner.
+            const float lineScore =
+                sight.launchReady && playerSpeed < 3.0f ? LineScore(sight) : 1e9f;
+            there = there || (lineScore < 0.5f && _finger.IsDown());
+            // The ball rolled on after the aim was taken: aim again from where it lies.
+            if (FlatDistance(sight.ball, _aim.ballAt) > kRollOnFor) {
+                // The same shot taken again, not one more after a miss.
+                _shotsAtTarget = std::max(0, _shotsAtTarget - 1);
+                _step = Step::Settle;
+                return;
+            }
             const bool stuck =
+                sight.launchReady &&
                 now - _stepStarted > (sight.enemies.empty() ? kSteerAtMost : kSteerUnderAttack);
             if (there || stuck) {
                 const Sighted* target = CurrentTarget(sight);
@@ -290,6 +313,23 @@ void Autoplayer::Play(Engine& engine, const Sight& sight, double now) {
             return;
         }
     }
+}
+
+float Autoplayer::LineScore(const Sight& sight) const {
+    // The release throws the player straight at the ball, and the ball flies on along that
+    // line: how well the line from where the player stands now meets the target.
+    const Vec3 toBall = Flat(sight.ball - sight.player);
+    const float d = glm::length(toBall);
+    // Touching the ball already, the throw would not strike it.
+    if (d < 1.1f) return 1e9f;
+    const Sighted* target = CurrentTarget(sight);
+    const bool enemy = target != nullptr;
+    for (const std::vector<Sighted>* list : {&sight.levers, &sight.finishes})
+        for (const Sighted& thing : *list)
+            if (!target && thing.name == _target) target = &thing;
+    if (!target) return 1e9f;
+    const Vec3 way = toBall / d;
+    return PathScore(sight.ball, enemy ? Assisted(sight, way) : way, *target);
 }
 
 const Sighted* Autoplayer::CurrentTarget(const Sight& sight) const {
@@ -327,11 +367,20 @@ std::optional<Autoplayer::Aim> Autoplayer::Plan(const Sight& sight) {
     };
     std::vector<Sighted> enemies = sight.enemies;
     nearestFirst(enemies);
+    // The ball cuts through every enemy on its way: of the enemies a straight throw reaches,
+    // the one whose line passes the most others goes first, the nearest of equals.
+    const Sighted* widest = nullptr;
+    int widestCount = 0;
     for (const Sighted& enemy : enemies)
-        if (auto aim = AimAt(sight, enemy, 0.0f); aim && aim->score < 2.0f) {
-            std::vector<Sighted> one{enemy};
-            return AimAtFirst(sight, one);
+        if (auto aim = AimAt(sight, enemy, 0.0f);
+            aim && aim->score < 1.0f && aim->struck > widestCount) {
+            widest = &enemy;
+            widestCount = aim->struck;
         }
+    if (widest) {
+        std::vector<Sighted> one{*widest};
+        return AimAtFirst(sight, one);
+    }
     std::vector<Sighted> targets;
     for (const Sighted& lever : sight.levers) {
         bool thrown = false;
@@ -340,21 +389,64 @@ std::optional<Autoplayer::Aim> Autoplayer::Plan(const Sight& sight) {
                 thrown = true;
         if (!thrown) targets.push_back(lever);
     }
+    for (const Sighted& enemy : enemies)
+        if (auto aim = AimAt(sight, enemy, 0.0f); aim && aim->score < 2.0f) {
+            std::vector<Sighted> one{enemy};
+            return AimAtFirst(sight, one);
+        }
     // Of several levers still to throw, one that no throw reaches (behind a gate still shut)
     // waits for one that a throw does reach, as the enemies do.
+    // A straight throw is surer than one off a wall, so a lever in plain sight goes first.
     if (targets.size() > 1) {
         nearestFirst(targets);
-        for (const Sighted& lever : targets)
-            if (auto aim = AimAt(sight, lever, 0.0f); aim && aim->score < 2.0f) {
-                std::vector<Sighted> one{lever};
-                return AimAtFirst(sight, one);
-            }
+        for (const float enough : {1.0f, 2.0f})
+            for (const Sighted& lever : targets)
+                if (auto aim = AimAt(sight, lever, 0.0f); aim && aim->score < enough) {
+                    std::vector<Sighted> one{lever};
+                    return AimAtFirst(sight, one);
+                }
     }
     if (targets.empty()) targets = enemies;
     if (targets.empty()) targets = sight.finishes;
     if (targets.empty()) return std::nullopt;
     nearestFirst(targets);
-    return AimAtFirst(sight, targets);
+    auto aim = AimAtFirst(sight, targets);
+    // No throw from here is sure to strike it: send the ball first to open ground from where
+    // it is in plain sight.
+    if (aim && aim->score >= 2.0f)
+        if (auto move = Reposition(sight, targets.front())) return move;
+    return aim;
+}
+
+std::optional<Autoplayer::Aim> Autoplayer::Reposition(const Sight& sight, const Sighted& target) {
+    std::optional<Aim> best;
+    float bestValue = 1e9f;
+    for (int k = 0; k < 36; ++k) {
+        const Vec3 u = Turn(Vec3(0.0f, 0.0f, 1.0f), 10.0f * k);
+        const float back = _view->FreeDistance(sight.ball, -u, 3.6f);
+        if (back < 1.6f) continue;
+        float pull = std::min(3.0f, back - 0.45f);
+        while (pull > 0.9f && !_view->Clear(sight.ball - u * pull, 0.45f)) pull -= 0.25f;
+        if (pull <= 0.9f) continue;
+        // Where the ball comes to rest: a roll's length on, or against the wall that stops it.
+        const Roll roll = _view->Cast(sight.ball, u, kRollLength);
+        const float run = roll.stopped ? std::max(roll.distance - 0.6f, 0.0f) : kRollLength;
+        if (run < 3.0f) continue;
+        const Vec3 end = sight.ball + u * run;
+        const Vec3 to = Flat(target.position - end);
+        const float d = glm::length(to);
+        if (d < 1e-3f || _view->Cast(end, to, d, target.object).stopped) continue;
+        // From there the next throw needs room behind the ball.
+        if (_view->FreeDistance(end, -to / d, 1.6f) < 1.6f) continue;
+        const float value = d + (roll.stopped ? 4.0f : 0.0f);
+        if (value >= bestValue) continue;
+        bestValue = value;
+        // Scored as a miss: the throw after it is the one meant to strike.
+        best = Aim{u, pull, target.name + " from open ground", 5.0f, target.position};
+        best->flight = u;
+        best->ballAt = sight.ball;
+    }
+    return best;
 }
 
 std::optional<Autoplayer::Aim> Autoplayer::AimAtFirst(const Sight& sight,
@@ -384,6 +476,12 @@ float Autoplayer::PathScore(const Vec3& ball, const Vec3& way, const Sighted& ta
         const Roll second = _view->Cast(at, off, 15.0f, target.object);
         const float bounced = SegmentDistance(at, at + off * second.distance, target.position);
         score = std::min(score, bounced <= reach ? 1.0f : 2.0f + bounced);
+        // A miss that leaves the ball where this wall meets another parks it in a corner,
+        // where no throw strikes it out again.
+        const Vec3 along(-first.normal.z, 0.0f, first.normal.x);
+        if (score >= 2.0f && (_view->Cast(at, along, kCornerWithin).stopped ||
+                              _view->Cast(at, -along, kCornerWithin).stopped))
+            score += 4.0f;
     }
     return score;
 }
@@ -398,13 +496,17 @@ std::optional<Autoplayer::Aim> Autoplayer::AimAt(const Sight& sight, const Sight
 
     std::optional<Aim> best;
     float bestScore = 1e9f;
+    const bool targetIsEnemy =
+        std::any_of(sight.enemies.begin(), sight.enemies.end(),
+                    [&](const Sighted& e) { return e.object == target.object; });
     // First with room to spare behind the ball; a ball in a corner is played with what room
     // there is (the body is 0.35 m round and must not touch the ball before the throw).
     for (const float room : {1.6f, 1.25f}) {
         for (const Vec3& u : ways) {
             const float back = _view->FreeDistance(sight.ball, -u, 3.6f);
             if (back < room) continue;
-            float score = PathScore(sight.ball, u, target);
+            const Vec3 flight = targetIsEnemy ? Assisted(sight, u) : u;
+            float score = PathScore(sight.ball, flight, target);
             for (const auto& [from, way] : _failedShots)
                 if (FlatDistance(from, sight.ball) < 0.7f && glm::dot(way, u) > 0.96f)
                     score += 6.0f;
@@ -415,11 +517,45 @@ std::optional<Autoplayer::Aim> Autoplayer::AimAt(const Sight& sight, const Sight
             if (pull <= 0.9f) continue;
             bestScore = score;
             best = Aim{u, pull, target.name, score, target.position};
+            best->flight = flight;
+            best->struck = Struck(sight, flight);
+            best->ballAt = sight.ball;
         }
         if (best) break;
     }
     if (best && bestScore >= 1.0f) best->what += " by way of a rebound";
     return best;
+}
+
+Vec3 Autoplayer::Assisted(const Sight& sight, const Vec3& way) const {
+    // The throw bends toward the enemy it points nearest to, among those close enough and in
+    // plain sight, as long as the bend is small.
+    const Sighted* best = nullptr;
+    float bestAlignment = 0.0f;
+    for (const Sighted& enemy : sight.enemies) {
+        const Vec3 to = enemy.position - sight.ball;
+        const float d = glm::length(to);
+        if (d < 1e-3f || d > sight.assistRange) continue;
+        const float alignment = glm::dot(way, to / d);
+        if (alignment > sight.assistAlignment && alignment > bestAlignment &&
+            _view->AssistSees(to)) {
+            best = &enemy;
+            bestAlignment = alignment;
+        }
+    }
+    if (!best) return way;
+    const Vec3 to = Flat(best->position - sight.ball);
+    return glm::length(to) > 1e-3f ? to / glm::length(to) : way;
+}
+
+int Autoplayer::Struck(const Sight& sight, const Vec3& way) const {
+    const float length = _view->FreeDistance(sight.ball, way, 30.0f);
+    int count = 0;
+    for (const Sighted& enemy : sight.enemies)
+        if (SegmentDistance(sight.ball, sight.ball + way * length, enemy.position) <=
+            enemy.radius + 0.8f)
+            ++count;
+    return count;
 }
 
 Vec3 Autoplayer::SteerPoint(const Sight& sight, const Vec3& goal) const {

@@ -56,6 +56,9 @@ private:
         std::string what;      // for the record
         float score = 0.0f;    // below 1 the ball passes over the target, below 2 after a rebound
         Vec3 targetAt{0.0f};   // where the target stood when the aim was taken
+        Vec3 flight{0.0f};     // the way the ball goes once the aim aid has bent the throw
+        int struck = 0;        // enemies on the ball's straight way
+        Vec3 ballAt{0.0f};     // where the ball lay when the aim was taken
     };
 
     void OnScreens(Engine& engine, double now);
@@ -63,11 +66,20 @@ private:
     bool Press(Engine& engine, GameObject* button, double now);
     std::optional<Aim> Plan(const Sight& sight);
     std::optional<Aim> AimAtFirst(const Sight& sight, const std::vector<Sighted>& targets);
+    /// A throw that leaves the ball on open ground with a clear line to `target`.
+    std::optional<Aim> Reposition(const Sight& sight, const Sighted& target);
     std::optional<Vec3> WalkGoal(const Sight& sight) const;
+    /// How well a release now would send the ball at the aim's target (PathScore's measure).
+    float LineScore(const Sight& sight) const;
     /// The enemy the aim is at shows that it cannot be hurt now.
     const Sighted* CurrentTarget(const Sight& sight) const;
     std::optional<Aim> AimAt(const Sight& sight, const Sighted& target, float jitterDegrees);
     float PathScore(const Vec3& ball, const Vec3& way, const Sighted& target) const;
+    /// The way the ball flies when thrown along `way`: bent toward the enemy best aligned
+    /// with it, when one near the line is in plain sight.
+    Vec3 Assisted(const Sight& sight, const Vec3& way) const;
+    /// How many enemies the ball cuts through on its straight way along `way`.
+    int Struck(const Sight& sight, const Vec3& way) const;
     Vec3 SteerPoint(const Sight& sight, const Vec3& goal) const;
     void HoldToward(Engine& engine, const Sight& sight, const Vec3& goal, float slowWithin);
     float Jitter(float degrees);

@@ -12,6 +12,7 @@
 #include "game/gameplay/mechanisms/LeverComponent.h"
 #include "game/gameplay/player/LaunchReadiness.h"
 #include "game/gameplay/player/Player.h"
+#include "game/gameplay/player/ToEnemiesDirectionAdjuster.h"
 
 #include <algorithm>
 #include <cmath>
@@ -47,6 +48,11 @@ Sight SceneView::Look() const {
             s.hasPlayer = true;
             s.player = player->transform().position();
             s.ball = ball->transform().position();
+            if (const auto* assist = ball->GetComponent<game::ToEnemiesDirectionAdjuster>();
+                assist && assist->isActiveAndEnabled()) {
+                s.assistAlignment = assist->_threshold;
+                s.assistRange = assist->_maxDistance;
+            }
         }
     }
     if (const game::LaunchReadiness* arrow = game::LaunchReadiness::Instance())
@@ -101,6 +107,12 @@ Roll SceneView::Cast(const Vec3& from, const Vec3& dir, float limit,
     Vec3 n = math::Normalized(Vec3(hit.normal.x, 0.0f, hit.normal.z));
     if (glm::dot(n, n) < 0.5f) n = -d;
     return {hit.distance, true, n};
+}
+
+bool SceneView::AssistSees(const Vec3& dir) const {
+    GameObject* ball = _engine.scene().FindWithTag("Ball");
+    const auto* assist = ball ? ball->GetComponent<game::ToEnemiesDirectionAdjuster>() : nullptr;
+    return assist && assist->CanReachEnemy(math::Normalized(dir));
 }
 
 bool SceneView::Clear(const Vec3& at, float radius) const {

@@ -35,6 +35,10 @@ struct Sight {
     std::vector<Sighted> enemies;
     std::vector<Sighted> levers;
     std::vector<Sighted> finishes;
+    /// How the throw bends toward an enemy near its line: the least alignment (cosine) and the
+    /// farthest enemy it bends to; no bending when the ball has no such aid.
+    float assistAlignment = 2.0f;
+    float assistRange = 0.0f;
 };
 
 /// A straight roll along the ground: how far it goes and what stops it.
@@ -63,6 +67,9 @@ public:
               const GameObject* through = nullptr) const;
     /// Whether a body of `radius` standing at `at` is clear of walls all round.
     bool Clear(const Vec3& at, float radius) const;
+    /// Whether a throw from the ball along `dir` would first meet an enemy, as the ball's aim aid
+    /// judges it before bending the throw.
+    bool AssistSees(const Vec3& dir) const;
     /// The world rotations of an object's parts, to notice when a lever has been thrown.
     static std::vector<Quat> Pose(const GameObject& object);
 
