@@ -425,8 +425,7 @@ std::optional<Autoplayer::Aim> Autoplayer::Reposition(const Sight& sight, const 
         const Vec3 u = Turn(Vec3(0.0f, 0.0f, 1.0f), 10.0f * k);
         const float back = _view->FreeDistance(sight.ball, -u, 3.6f);
         if (back < 1.6f) continue;
-        float pull = std::min(3.0f, back - 0.45f);
-        while (pull > 0.9f && !_view->Clear(sight.ball - u * pull, 0.45f)) pull -= 0.25f;
+        const float pull = StandBack(sight.ball, u, back);
         if (pull <= 0.9f) continue;
         // Where the ball comes to rest: a roll's length on, or against the wall that stops it.
         const Roll roll = _view->Cast(sight.ball, u, kRollLength);
@@ -511,9 +510,7 @@ std::optional<Autoplayer::Aim> Autoplayer::AimAt(const Sight& sight, const Sight
                 if (FlatDistance(from, sight.ball) < 0.7f && glm::dot(way, u) > 0.96f)
                     score += 6.0f;
             if (score >= bestScore) continue;
-            // Where to stand: as far back as the walls beside that spot allow.
-            float pull = std::min(3.0f, back - 0.45f);
-            while (pull > 0.9f && !_view->Clear(sight.ball - u * pull, 0.45f)) pull -= 0.25f;
+            const float pull = StandBack(sight.ball, u, back);
             if (pull <= 0.9f) continue;
             bestScore = score;
             best = Aim{u, pull, target.name, score, target.position};
@@ -525,6 +522,13 @@ std::optional<Autoplayer::Aim> Autoplayer::AimAt(const Sight& sight, const Sight
     }
     if (best && bestScore >= 1.0f) best->what += " by way of a rebound";
     return best;
+}
+
+float Autoplayer::StandBack(const Vec3& ball, const Vec3& way, float back) const {
+    // As far back as the walls beside that spot allow; 0.9 m or less is no room.
+    float pull = std::min(3.0f, back - 0.45f);
+    while (pull > 0.9f && !_view->Clear(ball - way * pull, 0.45f)) pull -= 0.25f;
+    return pull;
 }
 
 Vec3 Autoplayer::Assisted(const Sight& sight, const Vec3& way) const {

@@ -78,6 +78,9 @@ private:
     /// The way the ball flies when thrown along `way`: bent toward the enemy best aligned
     /// with it, when one near the line is in plain sight.
     Vec3 Assisted(const Sight& sight, const Vec3& way) const;
+    /// How far behind the ball to stand for a throw along `way` with `back` metres free
+    /// behind it.
+    float StandBack(const Vec3& ball, const Vec3& way, float back) const;
     /// How many enemies the ball cuts through on its straight way along `way`.
     int Struck(const Sight& sight, const Vec3& way) const;
     Vec3 SteerPoint(const Sight& sight, const Vec3& goal) const;

@@ -68,15 +68,8 @@ std::vector<GameObject*> Scene::FindGameObjectsWithTag(std::string_view tag) con
 }
 
 GameObject* Scene::FindWithTag(std::string_view tag) const {
-    if (tag == kUntagged)
-        return FirstInHierarchy(
-            false, [tag](const GameObject& o) { return o.tag() == tag && !o._destroying; });
-    GameObject* first = nullptr;
-    for (GameObject* o : _tagged)
-        if (o->CompareTag(tag) && !o->dead() && !o->_destroying && o->_activeInHierarchy &&
-            (!first || ComesBefore(*o, *first)))
-            first = o;
-    return first;
+    const auto found = FindGameObjectsWithTag(tag);
+    return found.empty() ? nullptr : found.front();
 }
 
 bool Scene::ComesBefore(const GameObject& a, const GameObject& b) const {

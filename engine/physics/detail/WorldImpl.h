@@ -24,6 +24,9 @@ struct ObjectInfo {
     int layer = 0;
 };
 ObjectInfo InfoOf(const btCollisionObject* o);
+inline ObjectInfo InfoOf(const btBroadphaseProxy* proxy) {
+    return InfoOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+}
 
 /// Keeps pairs of objects apart unless their layers collide; nothing static meets static.
 struct LayerFilter : btOverlapFilterCallback {

@@ -127,15 +127,15 @@ bool Trigger(const ObjectInfo& info) {
 
 void TestPairThatMatters(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
                          const btDispatcherInfo& info) {
-    const ObjectInfo a = InfoOf(static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject));
-    const ObjectInfo b = InfoOf(static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject));
+    const ObjectInfo a = InfoOf(pair.m_pProxy0);
+    const ObjectInfo b = InfoOf(pair.m_pProxy1);
     if (!Simulated(a) && !Simulated(b) && !Trigger(a) && !Trigger(b)) return;
     btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
 }
 
 bool LayerFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const {
-    const ObjectInfo ia = InfoOf(static_cast<btCollisionObject*>(a->m_clientObject));
-    const ObjectInfo ib = InfoOf(static_cast<btCollisionObject*>(b->m_clientObject));
+    const ObjectInfo ia = InfoOf(a);
+    const ObjectInfo ib = InfoOf(b);
     if (!ia.body && !ib.body) return false;  // static geometry never meets static geometry
     if (ia.body == ib.body) return false;    // parts of one body
     return project->LayersCollide(ia.layer, ib.layer);
@@ -419,10 +419,8 @@ namespace {
 struct DropFilteredPairs : btOverlapCallback {
     const LayerFilter* filter = nullptr;
     bool processOverlap(btBroadphasePair& pair) override {
-        const ObjectInfo a =
-            InfoOf(static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject));
-        const ObjectInfo b =
-            InfoOf(static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject));
+        const ObjectInfo a = InfoOf(pair.m_pProxy0);
+        const ObjectInfo b = InfoOf(pair.m_pProxy1);
         if (!(a.body && a.body->lostPairs) && !(b.body && b.body->lostPairs)) return false;
         return !filter->needBroadphaseCollision(pair.m_pProxy0, pair.m_pProxy1);
     }
