@@ -39,13 +39,21 @@ bench: deps
 
 fuzz: deps
 	cmake --preset fuzz >/dev/null
-	cmake --build --preset fuzz -j $(JOBS) --target fuzz_loader fuzz_prefs_input
+	cmake --build --preset fuzz -j $(JOBS) --target fuzz_loader fuzz_prefs_input fuzz_sound \
+	  fuzz_animation fuzz_font
 	tools/fuzz-seeds.sh content build/fuzz/seeds
-	mkdir -p build/fuzz/corpus build/fuzz/corpus-prefs-input
+	mkdir -p build/fuzz/corpus build/fuzz/corpus-prefs-input build/fuzz/corpus-sound \
+	  build/fuzz/corpus-animation build/fuzz/corpus-font
 	build/fuzz/fuzz/fuzz_loader -max_total_time=$${FUZZ_SECONDS:-300} -max_len=65536 -rss_limit_mb=2048 \
 	  build/fuzz/corpus build/fuzz/seeds fuzz/corpus
 	build/fuzz/fuzz/fuzz_prefs_input -max_total_time=$${FUZZ_SECONDS:-300} -max_len=16384 -rss_limit_mb=2048 \
 	  build/fuzz/corpus-prefs-input fuzz/corpus-prefs-input
+	build/fuzz/fuzz/fuzz_sound -max_total_time=$${FUZZ_SECONDS:-300} -max_len=65536 -rss_limit_mb=2048 \
+	  build/fuzz/corpus-sound content/sounds fuzz/corpus-sound
+	build/fuzz/fuzz/fuzz_animation -max_total_time=$${FUZZ_SECONDS:-300} -max_len=65536 -rss_limit_mb=2048 \
+	  build/fuzz/corpus-animation content/animations content/templates
+	build/fuzz/fuzz/fuzz_font -max_total_time=$${FUZZ_SECONDS:-300} -max_len=65536 -rss_limit_mb=2048 \
+	  build/fuzz/corpus-font content/fonts
 
 validate: build
 	$(BUILD)/app/tether --validate content

@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <optional>
 #include <system_error>
 
 namespace tether {
@@ -27,7 +28,9 @@ constexpr std::string_view kHeader = "tether-prefs 1";
 constexpr std::string_view kDamagedPrefix = ".damaged-";
 constexpr std::string_view kTempPrefix = ".tmp-";
 
-bool IsSpace(char c) { return c == ' ' || c == '\t'; }
+bool IsSpace(char c) {
+    return c == ' ' || c == '\t';
+}
 
 std::string_view Trim(std::string_view s) {
     while (!s.empty() && IsSpace(s.front())) s.remove_prefix(1);
@@ -115,6 +118,11 @@ Prefs::Parsed Prefs::Parse(std::string_view text) {
     };
     bool header = false, end = false, afterEnd = false;
     int lineNo = 0, keyLines = 0;
+    // The last key line, the key it stored (if any) and what that replaced: without an end
+    // line the file was cut short, and its last line may hold half a number.
+    int lastKeyLine = 0;
+    std::string lastKey;
+    std::optional<int> replaced;
     std::size_t pos = 0;
     while (pos < text.size()) {
         std::size_t nl = text.find('\n', pos);
@@ -151,6 +159,8 @@ Prefs::Parsed Prefs::Parse(std::string_view text) {
             continue;
         }
         ++keyLines;
+        lastKeyLine = lineNo;
+        lastKey.clear();
         auto eq = line.find('=');
         if (eq == std::string_view::npos) {
             problem(lineNo, "not a key=value line: " + Quoted(line));
@@ -173,8 +183,18 @@ Prefs::Parsed Prefs::Parse(std::string_view text) {
                 problem(lineNo, std::string(key) + " is out of range: " + Quoted(value));
                 continue;
         }
-        auto [it, fresh] = out.values.insert_or_assign(std::string(key), v);
-        if (!fresh) problem(lineNo, std::string(key) + " is stored twice; the last one is kept");
+        auto found = out.values.find(key);
+        replaced = found == out.values.end() ? std::nullopt : std::optional<int>(found->second);
+        lastKey = key;
+        out.values.insert_or_assign(std::string(key), v);
+        if (replaced) problem(lineNo, std::string(key) + " is stored twice; the last one is kept");
+    }
+    if (!end && !lastKey.empty()) {
+        if (replaced)
+            out.values[lastKey] = *replaced;
+        else
+            out.values.erase(lastKey);
+        problem(lastKeyLine, "the last line, " + lastKey + ", may be cut short; it is not read");
     }
     if (text.find('\0') != std::string_view::npos) problem(1, "the file holds NUL bytes");
     if (!header) problem(1, "no header line");
@@ -212,7 +232,7 @@ void Prefs::Load() {
                      "; using defaults");
         return;
     }
-    struct stat st{};
+    struct stat st {};
     std::string refusal;
     if (::fstat(fd, &st) != 0)
         refusal = std::strerror(errno);
@@ -300,8 +320,7 @@ void Prefs::Save() {
     std::string tmp = _file.string() + std::string(kTempPrefix) + "XXXXXX";
     int fd = ::mkstemp(tmp.data());
     if (fd < 0) {
-        Log::Error("cannot write preferences in ", _directory.string(), ": ",
-                   std::strerror(errno));
+        Log::Error("cannot write preferences in ", _directory.string(), ": ", std::strerror(errno));
         return;
     }
     bool written = WriteAll(fd, Format(_values));
@@ -321,7 +340,9 @@ void Prefs::Save() {
     SyncFolder(_directory);
 }
 
-Prefs::Batch::Batch(Prefs& prefs) : _prefs(prefs) { ++_prefs._batchDepth; }
+Prefs::Batch::Batch(Prefs& prefs) : _prefs(prefs) {
+    ++_prefs._batchDepth;
+}
 
 Prefs::Batch::~Batch() {
     if (--_prefs._batchDepth == 0 && _prefs._dirty) _prefs.Save();
@@ -341,7 +362,9 @@ void Prefs::SetInt(std::string_view key, int value) {
     Save();
 }
 
-bool Prefs::HasKey(std::string_view key) const { return _values.find(key) != _values.end(); }
+bool Prefs::HasKey(std::string_view key) const {
+    return _values.find(key) != _values.end();
+}
 
 void Prefs::DeleteKey(std::string_view key) {
     auto it = _values.find(key);

@@ -23,7 +23,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
+#include <fstream>
 #include <map>
 #include <numbers>
 
@@ -536,8 +539,8 @@ void GlRenderer::Impl::LitPass(const Mat4& viewProj, const Mat4& lightVP, const 
         glUniformMatrix4fv(mesh.U("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
         glUniformMatrix4fv(mesh.U("uLightViewProj"), 1, GL_FALSE, glm::value_ptr(lightVP));
         glUniform3fv(mesh.U("uLightDir"), 1, glm::value_ptr(sun.direction));
-        glUniform3f(mesh.U("uLightColor"), sun.color.r * sun.intensity,
-                    sun.color.g * sun.intensity, sun.color.b * sun.intensity);
+        glUniform3f(mesh.U("uLightColor"), sun.color.r * sun.intensity, sun.color.g * sun.intensity,
+                    sun.color.b * sun.intensity);
         glUniform3f(mesh.U("uAmbient"), sun.ambient.r, sun.ambient.g, sun.ambient.b);
         glUniform1f(mesh.U("uShadowStrength"), sun.shadowStrength);
         glUniform1f(mesh.U("uShadowsOn"), sun.shadows ? 1.0f : 0.0f);
@@ -678,8 +681,19 @@ bool GlRenderer::WriteScreenshot(const std::string& path) const {
         Log::Error("screenshot: nothing has been drawn yet");
         return false;
     }
-    if (!stbi_write_png(path.c_str(), w, h, 4, pixels.data(), w * 4)) {
-        Log::Error("screenshot: could not write ", path);
+    // Encoded in memory and written here, so a full disk is noticed when the file is closed.
+    int bytes = 0;
+    unsigned char* png = stbi_write_png_to_mem(pixels.data(), w * 4, w, h, 4, &bytes);
+    if (!png) {
+        Log::Error("screenshot: could not encode ", path);
+        return false;
+    }
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(png), bytes);
+    STBIW_FREE(png);
+    out.close();
+    if (!out) {
+        Log::Error("screenshot: could not write ", path, ": ", std::strerror(errno));
         return false;
     }
     Log::Info("screenshot written to ", path, " (", w, "x", h, ")");

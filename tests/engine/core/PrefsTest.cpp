@@ -10,14 +10,14 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <functional>
-#include <set>
-#include <vector>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <limits>
+#include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace tether::test {
 namespace {
@@ -114,6 +114,7 @@ TEST_F(PrefsTest, DamageLosesOnlyTheKeysItTouches) {
         std::string text;
         int level, coins, haptic;  // what each key reads as (kDefault: its default)
         bool damaged;
+        std::string named = {};  // a part of the warning
     } cases[] = {
         {"CRLF line ends", "tether-prefs 1\r\nCoins=125\r\nHapticEnabled=0\r\nLevel=7\r\nend 3\r\n",
          7, 125, 0, false},
@@ -122,20 +123,27 @@ TEST_F(PrefsTest, DamageLosesOnlyTheKeysItTouches) {
         {"a plus sign", "tether-prefs 1\nCoins=+125\nHapticEnabled=0\nLevel=7\nend 3\n", 7, 125, 0,
          false},
         {"no final newline", good.substr(0, good.size() - 1), 7, 125, 0, false},
-        {"coins out of range", "tether-prefs 1\nCoins=99999999999\nHapticEnabled=0\nLevel=7\nend 3\n",
-         7, kDefault, 0, true},
+        {"coins out of range",
+         "tether-prefs 1\nCoins=99999999999\nHapticEnabled=0\nLevel=7\nend 3\n", 7, kDefault, 0,
+         true},
         {"level not a number", "tether-prefs 1\nCoins=125\nHapticEnabled=0\nLevel=seven\nend 3\n",
          kDefault, 125, 0, true},
-        {"two signs", "tether-prefs 1\nCoins=++125\nHapticEnabled=0\nLevel=7\nend 3\n", 7,
-         kDefault, 0, true},
+        {"two signs", "tether-prefs 1\nCoins=++125\nHapticEnabled=0\nLevel=7\nend 3\n", 7, kDefault,
+         0, true},
         {"line without =", "tether-prefs 1\nCoins=125\nHapticEnabled\nLevel=7\nend 3\n", 7, 125,
          kDefault, true},
         {"truncated in a value", good.substr(0, good.find("Level=") + 6), kDefault, 125, 0, true},
-        {"end line lost", good.substr(0, good.rfind("end")), 7, 125, 0, true},
+        // Without the end line the last line may be cut anywhere: it is not believed.
+        {"end line lost", good.substr(0, good.rfind("end")), kDefault, 125, 0, true,
+         "line 4: the last line, Level, may be cut short"},
+        {"cut in the last number", "tether-prefs 1\nHapticEnabled=0\nLevel=7\nCoins=117", 7,
+         kDefault, 0, true, "line 4: the last line, Coins, may be cut short"},
+        {"cut after a repeated key", "tether-prefs 1\nCoins=125\nLevel=7\nCoins=12", 7, 125,
+         kDefault, true, "Coins, may be cut short"},
         {"count disagrees", good.substr(0, good.rfind("end")) + "end 9\n", 7, 125, 0, true},
         {"text after the end", good + "Level=99\n", 7, 125, 0, true},
-        {"no header", "Coins=125\nLevel=7\n", 7, 125, kDefault, true},
-        {"NUL bytes", std::string("tether-prefs 1\nCoins=125\n\0\0\0\0\nLevel=7\nend 3\n", 40), 7,
+        {"no header", "Coins=125\nLevel=7\n", kDefault, 125, kDefault, true},
+        {"NUL bytes", std::string("tether-prefs 1\nCoins=125\n\0\0\0\0\nLevel=7\nend 3\n", 44), 7,
          125, kDefault, true},
         {"another format", "<prefs><Level>7</Level></prefs>", kDefault, kDefault, kDefault, true},
         {"empty", "", kDefault, kDefault, kDefault, true},
@@ -152,6 +160,7 @@ TEST_F(PrefsTest, DamageLosesOnlyTheKeysItTouches) {
         EXPECT_EQ(prefs.GetInt("Coins", kDefault), c.coins);
         EXPECT_EQ(prefs.GetInt("HapticEnabled", kDefault), c.haptic);
         EXPECT_EQ(log.Count(LogLevel::Warning), c.damaged ? 1 : 0);
+        if (!c.named.empty()) EXPECT_TRUE(log.Contains(c.named));
         if (!c.damaged) {
             EXPECT_TRUE(prefs.damagedCopy().empty());
             continue;
