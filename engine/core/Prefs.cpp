@@ -320,24 +320,28 @@ void Prefs::Save() {
     std::string tmp = _file.string() + std::string(kTempPrefix) + "XXXXXX";
     int fd = ::mkstemp(tmp.data());
     if (fd < 0) {
-        Log::Error("cannot write preferences in ", _directory.string(), ": ", std::strerror(errno));
+        _saveProblem = std::strerror(errno);
+        Log::Error("cannot write preferences in ", _directory.string(), ": ", _saveProblem);
         return;
     }
     bool written = WriteAll(fd, Format(_values));
     written = ::fsync(fd) == 0 && written;
     written = ::close(fd) == 0 && written;
     if (!written) {
-        Log::Error("cannot write preferences to ", tmp, ": ", std::strerror(errno));
+        _saveProblem = std::strerror(errno);
+        Log::Error("cannot write preferences to ", tmp, ": ", _saveProblem);
         ::unlink(tmp.c_str());
         return;
     }
     if (::rename(tmp.c_str(), _file.c_str()) != 0) {
-        Log::Error("cannot replace preferences file ", _file.string(), ": ", std::strerror(errno));
+        _saveProblem = std::strerror(errno);
+        Log::Error("cannot replace preferences file ", _file.string(), ": ", _saveProblem);
         ::unlink(tmp.c_str());
         return;
     }
     // The rename is only durable once the folder's entry is on disk too.
     SyncFolder(_directory);
+    _saveProblem.clear();
 }
 
 Prefs::Batch::Batch(Prefs& prefs) : _prefs(prefs) {

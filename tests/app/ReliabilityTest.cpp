@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
 #include "engine/data/ContentValidator.h"
+#include "game/ui/UISaveNotice.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -90,7 +91,8 @@ TEST_F(ReliabilityTest, WhatTheGameCannotRunWithIsRefusedByValidationAndAtStartA
         std::string message;  // "file:line:column: ..." fragment
         bool atStart;         // the start refuses it too (level files are read when played)
     } cases[] = {
-        {"no entry scene", [](ReliabilityTest& t) { fs::remove(t.dir / "content/scenes/entry.yaml"); },
+        {"no entry scene",
+         [](ReliabilityTest& t) { fs::remove(t.dir / "content/scenes/entry.yaml"); },
          "scenes/entry.yaml:1:1: missing: the game starts with the scene \"entry\"", true},
         {"empty game scene", [](ReliabilityTest& t) { t.Edit("scenes/game.yaml", "*", ""); },
          "scenes/game.yaml:1:1: the game scene holds no GameManager", true},
@@ -107,9 +109,7 @@ TEST_F(ReliabilityTest, WhatTheGameCannotRunWithIsRefusedByValidationAndAtStartA
          [](ReliabilityTest& t) { fs::remove(t.dir / "content/fonts/DejaVuSans-Bold.ttf"); },
          "fonts/DejaVuSans-Bold.ttf:1:1: missing: the game draws its text with this font", true},
         {"font cut short",
-         [](ReliabilityTest& t) {
-             fs::resize_file(t.dir / "content/fonts/DejaVuSans.ttf", 4000);
-         },
+         [](ReliabilityTest& t) { fs::resize_file(t.dir / "content/fonts/DejaVuSans.ttf", 4000); },
          "fonts/DejaVuSans.ttf:1:1: the font has a table that runs past the end of the file",
          false},
         {"game scene misnamed",
@@ -133,8 +133,8 @@ TEST_F(ReliabilityTest, WhatTheGameCannotRunWithIsRefusedByValidationAndAtStartA
          "project.yaml:1:1: missing: the content folder needs project.yaml", true},
         {"second document in a level",
          [](ReliabilityTest& t) {
-             t.Edit("levels/main_1.yaml", "*", ReadFile(t.dir / "content/levels/main_1.yaml") +
-                                                   "---\nname: Ghost\n");
+             t.Edit("levels/main_1.yaml", "*",
+                    ReadFile(t.dir / "content/levels/main_1.yaml") + "---\nname: Ghost\n");
          },
          "levels/main_1.yaml:", false},
         {"scale zero in a level",
@@ -196,6 +196,45 @@ TEST_F(ReliabilityTest, ALevelRefusedInPlayShowsTheErrorScreenAndFailsTheRun) {
     EXPECT_EQ(report["coins"], 0);
 }
 
+// A folder that cannot be written (here a file stands where it was, which stops root too):
+// the game plays on with its progress in memory and says once that it cannot save it.
+TEST_F(ReliabilityTest, ProgressThatCannotBeSavedIsKeptInPlayAndNamedOnce) {
+    Prefs(dir / "prefs").SetInt("Level", 1);  // from the second level on, debug buttons win
+    std::string script;
+    for (int f : {100, 190})
+        script += "- {frame: " + std::to_string(f) +
+                  ", click: StartButton}\n- {frame: " + std::to_string(f + 40) +
+                  ", click: WinButton}\n- {frame: " + std::to_string(f + 80) +
+                  ", click: ContinueButton}\n";
+    std::ofstream(dir / "input.yaml") << script;
+    Host host;
+    host.contentDir = (dir / "content").string();
+    host.options.headless = true;
+    host.options.frames = 290;
+    host.options.prefs = (dir / "prefs").string();
+    host.options.input = (dir / "input.yaml").string();
+    host.options.debug = true;
+    ASSERT_TRUE(SetupHost(host));
+    fs::rename(dir / "prefs", dir / "moved");
+    std::ofstream(dir / "prefs") << "a file, not a folder";
+    ASSERT_TRUE(StartFirstScene(host));
+
+    LogCapture log;
+    EXPECT_EQ(RunHeadless(host), 0);
+    const nlohmann::json report = MakeReport(*host.engine, HostReport(host));
+    EXPECT_EQ(report["levelNumber"], 3) << "both wins count in play";
+    EXPECT_EQ(report["coins"], 50);
+    auto* notice = host.engine->scene().FindByPath("/UI/SaveNotice");
+    ASSERT_TRUE(notice);
+    auto* shown = notice->GetComponent<game::UISaveNotice>();
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->notice(), "Progress can't be saved: Not a directory");
+    int notices = 0;
+    for (const auto& line : log.Lines()) notices += line.text.find("Progress can't be saved") == 0;
+    EXPECT_EQ(notices, 1) << "once a session, though every win saved";
+    EXPECT_EQ(Prefs(dir / "moved").GetInt("Level"), 1) << "the old file is left as it was";
+}
+
 TEST_F(ReliabilityTest, EntriesAfterTheLastFrameFailTheRunWithTheirPlace) {
     nlohmann::json report;
     LogCapture log;
@@ -215,10 +254,10 @@ TEST_F(ReliabilityTest, ManyLevelCyclesRunCleanly) {
         const bool win = n % 4 != 3;
         wins += win;
         script += "- {frame: " + std::to_string(f) + ", click: StartButton}\n";
-        script += "- {frame: " + std::to_string(f + 40) + ", click: " +
-                  (win ? "WinButton" : "LoseButton") + "}\n";
-        script += "- {frame: " + std::to_string(f + 80) + ", click: " +
-                  (win ? "ContinueButton" : "RetryButton") + "}\n";
+        script += "- {frame: " + std::to_string(f + 40) +
+                  ", click: " + (win ? "WinButton" : "LoseButton") + "}\n";
+        script += "- {frame: " + std::to_string(f + 80) +
+                  ", click: " + (win ? "ContinueButton" : "RetryButton") + "}\n";
     }
     nlohmann::json report;
     ASSERT_EQ(Run(script, frames, report), 0);

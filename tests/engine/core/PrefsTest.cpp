@@ -280,6 +280,35 @@ TEST_F(PrefsTest, TwoProcessesSavingIntoOneFolderNeverCollide) {
     EXPECT_TRUE(after.GetInt("A") == 99 || after.GetInt("B") == 99);
 }
 
+// A file where the folder should be stops every save, as root too; the values stay in
+// memory, the reason is kept, and the next change saves them all once the folder is back.
+TEST_F(PrefsTest, ValuesThatCannotBeSavedStayInMemoryAndTheNextChangeSavesThemAll) {
+    fs::create_directories(_dir);
+    const fs::path folder = _dir / "store";
+    Prefs prefs(folder);
+    prefs.SetInt("Level", 2);
+    ASSERT_TRUE(prefs.saveProblem().empty());
+    fs::remove_all(folder);
+    Write(folder, "not a folder");
+
+    LogCapture log;
+    prefs.SetInt("Level", 7);
+    prefs.SetInt("Coins", 175);
+    EXPECT_EQ(prefs.saveProblem(), "Not a directory");
+    EXPECT_EQ(prefs.GetInt("Level"), 7);
+    EXPECT_EQ(prefs.GetInt("Coins"), 175);
+    EXPECT_EQ(log.Count(LogLevel::Error), 2);
+
+    fs::remove(folder);
+    fs::create_directories(folder);
+    prefs.SetInt("HapticEnabled", 0);
+    EXPECT_TRUE(prefs.saveProblem().empty());
+    Prefs restarted(folder);
+    EXPECT_EQ(restarted.GetInt("Level"), 7);
+    EXPECT_EQ(restarted.GetInt("Coins"), 175);
+    EXPECT_EQ(restarted.GetInt("HapticEnabled", 1), 0);
+}
+
 TEST_F(PrefsTest, ReloadSeesWhatAnotherStoreWrote) {
     Prefs reader(_dir);
     Prefs writer(_dir);
