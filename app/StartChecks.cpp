@@ -5,12 +5,13 @@
 
 #include "engine/data/ContentValidator.h"
 #include "engine/data/TreeReader.h"
+#include "engine/ui/Font.h"
 #include "game/core/AppManager.h"
 #include "game/core/GameManager.h"
-#include "engine/ui/Font.h"
 
 #include <any>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -38,21 +39,34 @@ data::DataError ErrorAt(const data::Where& where, const std::string& file, std::
             where.column > 0 ? where.column : 1, std::move(message)};
 }
 
-/// The scene's objects; nothing, with its errors, when it cannot be read: the game would
-/// stop at a scene that never comes.
+/// The scene's objects; nothing, with its errors, when the scene or a screen or template it
+/// is built from is refused: the game would stop at a scene that never comes, or one whose
+/// parts are missing. The errors are the ones --validate reports for those files.
 std::optional<std::vector<data::ObjectDesc>> ReadScene(const data::ContentSource& content,
-                                                        const ProjectSettings& project,
-                                                        const std::string& path,
-                                                        data::DataErrors& errors) {
+                                                       const ProjectSettings& project,
+                                                       const std::string& path,
+                                                       data::DataErrors& errors) {
     auto text = content.Read(path);
     if (!text) {
         errors.push_back({path, 1, 1, "cannot read the file: " + content.WhyUnreadable(path)});
         return std::nullopt;
     }
-    data::Diagnostics diag(errors);
+    data::DataErrors reading;  // the same errors come again from the file checks below
+    data::Diagnostics diag(reading);
     data::TemplateCache cache;
     data::TreeReader reader(project, content, diag, cache);
-    return reader.ReadScene(*text, path);
+    auto objects = reader.ReadScene(*text, path);
+    data::DataErrors found;
+    data::ValidateContentFile(content, path, project, found);
+    for (const auto& [file, read] : cache.templates)
+        data::ValidateContentFile(content, file, project, found);
+    if (found.empty()) found = std::move(reading);
+    // A screen's mistake is found in its own file and again where the scene places it.
+    std::set<std::string> seen;
+    for (auto& e : found)
+        if (seen.insert(e.ToString()).second) errors.push_back(std::move(e));
+    if (!seen.empty()) return std::nullopt;
+    return objects;
 }
 
 void CheckGameScene(const data::ContentSource& content, const ProjectSettings& project,
@@ -60,8 +74,8 @@ void CheckGameScene(const data::ContentSource& content, const ProjectSettings& p
                     data::DataErrors& errors) {
     const data::ComponentDesc* gm = FindComponent(objects, typeid(game::GameManager));
     if (!gm) {
-        errors.push_back({path, 1, 1,
-                          "the game scene holds no GameManager: there would be no level to play"});
+        errors.push_back(
+            {path, 1, 1, "the game scene holds no GameManager: there would be no level to play"});
         return;
     }
     const data::LevelValue* levels = FieldOf(*gm, "_listLevels");
@@ -90,8 +104,7 @@ void CheckStart(const data::ContentSource& content, const ProjectSettings& proje
         return;
     }
     const data::LevelValue* name = FieldOf(*app, "_gameEntrySceneName");
-    const std::string* scene =
-        name ? std::any_cast<std::string>(&name->plain) : nullptr;
+    const std::string* scene = name ? std::any_cast<std::string>(&name->plain) : nullptr;
     if (!scene || scene->empty()) {
         errors.push_back(ErrorAt(app->where, start,
                                  "the AppManager's _gameEntrySceneName is empty: it names the "
@@ -100,9 +113,9 @@ void CheckStart(const data::ContentSource& content, const ProjectSettings& proje
     }
     const std::string game = "scenes/" + *scene + ".yaml";
     if (!content.Exists(game)) {
-        errors.push_back(ErrorAt(name->where, start,
-                                 "_gameEntrySceneName names the scene \"" + *scene + "\", but " +
-                                     game + " is missing"));
+        errors.push_back(ErrorAt(
+            name->where, start,
+            "_gameEntrySceneName names the scene \"" + *scene + "\", but " + game + " is missing"));
         return;
     }
     auto gameObjects = ReadScene(content, project, game, errors);

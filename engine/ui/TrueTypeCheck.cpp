@@ -3,6 +3,7 @@
 #include "engine/ui/TrueTypeCheck.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -34,6 +35,10 @@ private:
 // A composed glyph is drawn by drawing its parts, each with their own parts: how deep that
 // goes and how many points it comes to are bounded, as in any real font.
 constexpr int kMaxComposeDepth = 8;
+
+struct Box {
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+};
 constexpr std::size_t kMaxGlyphPoints = 1 << 16;
 
 class Checker {
@@ -166,6 +171,7 @@ private:
         _state.assign(_glyphs, 0);
         _points.assign(_glyphs, 0);
         _height.assign(_glyphs, 0);
+        _box.assign(_glyphs, Box{});
         for (std::size_t g = 0; g < _glyphs; ++g)
             if (std::string p = Glyph(g); !p.empty()) return p;
         return {};
@@ -185,6 +191,7 @@ private:
             _b.S16(box + 2) > _b.S16(box + 6) || _b.S16(box + 4) > _b.S16(box + 8))
             return "has a glyph whose box is turned inside out";
         _state[g] = 1;
+        _current = g;
         const std::size_t at = _glyf.start + _where[g];
         const std::int32_t contours = _b.S16(at);
         std::string p = contours > 0   ? Outline(at, length, std::size_t(contours), _points[g])
@@ -226,6 +233,27 @@ private:
             yBytes += (f & 4) ? 1 : (f & 32) ? 0 : 2;
         }
         if (p + xBytes + yBytes > length) return "has a glyph whose outline runs past its end";
+        // Where the points lie, added up as the reader adds them (in 16 bits).
+        Box& box = _box[_current];
+        for (int axis = 0; axis < 2; ++axis) {
+            const std::uint8_t shortBit = axis ? 4 : 2, sameBit = axis ? 32 : 16;
+            std::int16_t v = 0;
+            double low = 0, high = 0;
+            for (std::uint8_t f : flags) {
+                int delta = 0;
+                if (f & shortBit) {
+                    delta = static_cast<int>(_b.U8(at + p++));
+                    if (!(f & sameBit)) delta = -delta;
+                } else if (!(f & sameBit)) {
+                    delta = _b.S16(at + p);
+                    p += 2;
+                }
+                v = static_cast<std::int16_t>(v + delta);
+                low = std::min(low, double(v)), high = std::max(high, double(v));
+            }
+            (axis ? box.y0 : box.x0) = low;
+            (axis ? box.y1 : box.x1) = high;
+        }
         // The reader looks one point past a contour that starts off the curve; the last
         // contour must have that point.
         std::size_t lastStart =
@@ -244,16 +272,43 @@ private:
             const std::size_t part = _b.U16(at + p + 2);
             p += 4;
             if (!(flags & 2)) return "has a composed glyph placed by matching points";
-            p += (flags & 1) ? 4 : 2;
-            if (flags & 8)
-                p += 2;
-            else if (flags & 0x40)
-                p += 4;
-            else if (flags & 0x80)
-                p += 8;
-            if (p > length) return "has a composed glyph that runs past its end";
+            const std::size_t matrixAt = p + ((flags & 1) ? 4 : 2);
+            const std::size_t end = matrixAt + ((flags & 8)      ? 2
+                                                : (flags & 0x40) ? 4
+                                                : (flags & 0x80) ? 8
+                                                                 : 0);
+            if (end > length) return "has a composed glyph that runs past its end";
             if (part >= _glyphs) return "has a composed glyph made of a glyph it does not hold";
+            const std::size_t self = _current;
             if (std::string problem = Glyph(part); !problem.empty()) return problem;
+            _current = self;
+            // The part is moved and scaled as the reader does it, into 16-bit coordinates.
+            double e, f;
+            if (flags & 1)
+                e = _b.S16(at + p), f = _b.S16(at + p + 2);
+            else
+                e = static_cast<std::int8_t>(_b.U8(at + p)),
+                f = static_cast<std::int8_t>(_b.U8(at + p + 1));
+            auto f2dot14 = [&](std::size_t i) { return _b.S16(at + matrixAt + 2 * i) / 16384.0; };
+            double a = 1, b = 0, c = 0, d = 1;
+            if (flags & 8)
+                a = d = f2dot14(0);
+            else if (flags & 0x40)
+                a = f2dot14(0), d = f2dot14(1);
+            else if (flags & 0x80)
+                a = f2dot14(0), b = f2dot14(1), c = f2dot14(2), d = f2dot14(3);
+            const double m = std::sqrt(a * a + b * b), n = std::sqrt(c * c + d * d);
+            const Box& from = _box[part];
+            Box& to = _box[self];
+            for (double x : {from.x0, from.x1})
+                for (double y : {from.y0, from.y1}) {
+                    const double tx = m * (a * x + c * y + e), ty = n * (b * x + d * y + f);
+                    if (std::abs(tx) > 32767 || std::abs(ty) > 32767)
+                        return "has a composed glyph placed outside the coordinates a glyph has";
+                    to.x0 = std::min(to.x0, tx), to.x1 = std::max(to.x1, tx);
+                    to.y0 = std::min(to.y0, ty), to.y1 = std::max(to.y1, ty);
+                }
+            p = end;
             total += _points[part];
             height = std::max(height, _height[part] + 1);
             if (total > kMaxGlyphPoints) return "has a glyph of too many points";
@@ -269,6 +324,8 @@ private:
     std::vector<std::uint8_t> _state;
     std::vector<std::size_t> _points;
     std::vector<int> _height;
+    std::vector<Box> _box;     // where each glyph's points lie once drawn
+    std::size_t _current = 0;  // the glyph being checked
 };
 
 }  // namespace

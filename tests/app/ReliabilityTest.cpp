@@ -119,6 +119,28 @@ TEST_F(ReliabilityTest, WhatTheGameCannotRunWithIsRefusedByValidationAndAtStartA
          "scenes/entry.yaml:7:30: _gameEntrySceneName names the scene \"gam\", but "
          "scenes/gam.yaml is missing",
          true},
+        // The game scene and every screen and template it is built from, each kind once:
+        // a mistake in any would leave the game on its loading screen.
+        {"error screen misnamed in the game scene",
+         [](ReliabilityTest& t) {
+             t.Edit("scenes/game.yaml", "_levelErrorScreen: /UI/LevelError",
+                    "_levelErrorScreen: /UI/LevelErrr");
+         },
+         "scenes/game.yaml:10:28: unresolved reference \"/UI/LevelErrr\"", true},
+        {"start screen cut short",
+         [](ReliabilityTest& t) {
+             const std::string text = ReadFile(t.dir / "content/ui/start_screen.yaml");
+             t.Edit("ui/start_screen.yaml", "*", text.substr(0, text.find('\n', text.size() / 2)));
+         },
+         "ui/start_screen.yaml:", true},
+        {"unknown component in a screen",
+         [](ReliabilityTest& t) { t.Edit("ui/hud.yaml", "type: Text", "type: Txt"); },
+         "ui/hud.yaml:", true},
+        {"unknown component in a screen's template",
+         [](ReliabilityTest& t) {
+             t.Edit("animations/show_panel.yaml", "type: Animator", "type: Animatr");
+         },
+         "animations/show_panel.yaml:11:11: unknown component type \"Animatr\"", true},
         {"physics step too short",
          [](ReliabilityTest& t) {
              t.Edit("project.yaml", "fixedDeltaTime: 0.02", "fixedDeltaTime: 1e-9");
