@@ -1,6 +1,7 @@
 // The windowed run and the "render" sandbox: a lit ground with shapes and shadows, a label,
 // a button that counts clicks and a joystick that moves the blue capsule.
 #include "app/Windowed.h"
+#include "app/StopSignals.h"
 
 #include "app/InputScript.h"
 
@@ -108,7 +109,7 @@ int RunWindowed(Host& host) {
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
     int code = 0;
-    for (int frame = 0; !engine.quitRequested(); ++frame) {
+    for (int frame = 0; !engine.quitRequested() && !StopSignal(); ++frame) {
         if (!window->PumpEvents(engine, input)) break;
         if (script) script->BeforeFrame(engine);
         BeforeFrame(host);
