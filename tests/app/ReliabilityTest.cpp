@@ -141,6 +141,36 @@ TEST_F(ReliabilityTest, WhatTheGameCannotRunWithIsRefusedByValidationAndAtStartA
              t.Edit("animations/show_panel.yaml", "type: Animator", "type: Animatr");
          },
          "animations/show_panel.yaml:11:11: unknown component type \"Animatr\"", true},
+        // Values that read but cannot play: each field bounded where it is bound.
+        {"coins per level that overflow the total",
+         [](ReliabilityTest& t) {
+             t.Edit("scenes/game.yaml", "_coinsAddByLvl: 25", "_coinsAddByLvl: 2147483647");
+         },
+         "scenes/game.yaml:9:25: _coinsAddByLvl is 2147483647; it must be from 0 to 100000", true},
+        {"an animator state played at 1e30",
+         [](ReliabilityTest& t) {
+             t.Edit("animations/character_animator.yaml", "            - name: Run\n",
+                    "            - name: Run\n              speed: 1e30\n");
+         },
+         "animations/character_animator.yaml:48:22: speed is 1e+30; it must be from -100 to 100",
+         false},
+        {"a ball of 1e30 kg",
+         [](ReliabilityTest& t) { t.Edit("templates/player_rig.yaml", "mass: 2", "mass: 1e30"); },
+         "templates/player_rig.yaml:115:15: mass is 1e+30; it must be from 0.001 to 100000", false},
+        {"a sensor of negative radius",
+         [](ReliabilityTest& t) {
+             t.Edit("levels/tutorial_2.yaml", "        radius: 0\n", "        radius: -1\n");
+         },
+         "levels/tutorial_2.yaml:134:17: radius is -1; it must be from 0 to 1000", false},
+        {"a gate as wide as a country",
+         [](ReliabilityTest& t) {
+             t.Edit("templates/gate.yaml", "NavMeshObstacle\n    size: [4, 2, 0.4]",
+                    "NavMeshObstacle\n    size: [100000, 2, 0.4]");
+         },
+         "templates/gate.yaml:20:11: size[0] is 100000; it must be from 0 to 1000", false},
+        {"a win after 1e30 seconds",
+         [](ReliabilityTest& t) { t.Edit("levels/main_1.yaml", "_delay: 0.6", "_delay: 1e30"); },
+         "levels/main_1.yaml:47:17: _delay is 1e+30; it must be from 0 to 3600", false},
         {"physics step too short",
          [](ReliabilityTest& t) {
              t.Edit("project.yaml", "fixedDeltaTime: 0.02", "fixedDeltaTime: 1e-9");
