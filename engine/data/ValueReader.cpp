@@ -420,6 +420,12 @@ std::optional<std::vector<ListenerDesc>> ValueReader::ReadListeners(const TypeDe
         Expected(where, "a list of listeners {target, component, call, args}", node);
         return std::nullopt;
     }
+    if (node.size() > kMaxListeners) {
+        _diag.Error(where, "an event with " + std::to_string(node.size()) +
+                               " listeners; one event calls at most " +
+                               std::to_string(kMaxListeners));
+        return std::nullopt;
+    }
     bool ok = true;
     for (const auto& item : node) {
         auto l = ReadListener(type, item, At(item, where.file, where), depth + 1);
