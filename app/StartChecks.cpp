@@ -5,6 +5,7 @@
 
 #include "engine/data/ContentValidator.h"
 #include "engine/data/TreeReader.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Font.h"
 #include "game/core/AppManager.h"
 #include "game/core/GameManager.h"
@@ -24,6 +25,15 @@ const data::ComponentDesc* FindComponent(const std::vector<data::ObjectDesc>& ob
         for (const data::ComponentDesc& c : o.components)
             if (c.type && c.type->type == type) return &c;
         if (auto* c = FindComponent(o.children, type)) return c;
+    }
+    return nullptr;
+}
+
+const data::ObjectDesc* FindObject(const std::vector<data::ObjectDesc>& objects,
+                                   const std::string& name) {
+    for (const data::ObjectDesc& o : objects) {
+        if (o.name == name) return &o;
+        if (auto* found = FindObject(o.children, name)) return found;
     }
     return nullptr;
 }
@@ -83,6 +93,21 @@ void CheckGameScene(const data::ContentSource& content, const ProjectSettings& p
         errors.push_back(ErrorAt(levels ? levels->where : gm->where, path,
                                  "the GameManager's _listLevels is empty: after the tutorials "
                                  "the game would have no level to play"));
+    // Play starts with the start screen's button: without one wired to something, the game
+    // would sit on its start screen.
+    const data::ObjectDesc* start = FindObject(objects, "StartButton");
+    const data::ComponentDesc* button = nullptr;
+    if (start)
+        for (const data::ComponentDesc& c : start->components)
+            if (c.type && c.type->type == typeid(Button)) button = &c;
+    const data::LevelValue* onClick = button ? FieldOf(*button, "onClick") : nullptr;
+    if (!start)
+        errors.push_back(
+            {path, 1, 1, "the game scene holds no StartButton: no level could be started"});
+    else if (!start->active || !onClick || onClick->listeners.empty())
+        errors.push_back(ErrorAt(start->where, path,
+                                 "the StartButton must be active and a Button whose onClick "
+                                 "calls something: no level could be started"));
     (void)content;
     (void)project;
 }

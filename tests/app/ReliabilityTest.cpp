@@ -133,6 +133,17 @@ TEST_F(ReliabilityTest, WhatTheGameCannotRunWithIsRefusedByValidationAndAtStartA
              t.Edit("ui/start_screen.yaml", "*", text.substr(0, text.find('\n', text.size() / 2)));
          },
          "ui/start_screen.yaml:", true},
+        {"start button renamed",
+         [](ReliabilityTest& t) {
+             t.Edit("ui/start_screen.yaml", "name: StartButton", "name: StartButon");
+         },
+         "scenes/game.yaml:1:1: the game scene holds no StartButton", true},
+        {"start button inactive",
+         [](ReliabilityTest& t) {
+             t.Edit("ui/start_screen.yaml", "  - name: StartButton\n",
+                    "  - name: StartButton\n    active: false\n");
+         },
+         "ui/start_screen.yaml:21:5: the StartButton must be active", true},
         {"unknown component in a screen",
          [](ReliabilityTest& t) { t.Edit("ui/hud.yaml", "type: Text", "type: Txt"); },
          "ui/hud.yaml:", true},
