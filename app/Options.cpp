@@ -60,15 +60,14 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
     cli.add_flag("--autoplay", o.autoplay, "the built-in player plays");
     cli.add_option("--report", o.report, "write a JSON summary here at exit");
     cli.add_option("--screenshot", o.screenshot, "write the last frame as PNG");
-    auto* validate =
-        cli.add_option("--validate", o.validateDir, "check content and exit")->expected(0, 1);
+    auto* validate = cli.add_option("--validate", o.validateDir, "check content and exit")
+                         ->expected(0, 1);
     cli.add_flag("--watch", o.watch, "reload the shown level when its file changes");
     cli.add_flag("--debug", o.debug,
                  "development aids in play (the debug win/lose corner); never needed to play");
     cli.add_option("--sandbox", o.sandbox, "open one small scene for trying a component alone");
     cli.add_flag("--fullscreen", o.fullscreen, "fill the screen");
-    cli.add_flag("--mute", o.mute,
-                 "no sound in a windowed run (headless runs never open a device)");
+    cli.add_flag("--mute", o.mute, "no sound in a windowed run (headless runs never open a device)");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -85,8 +84,7 @@ std::string ResolveContentDir(const Options& o, const char* argv0) {
     if (fs::is_directory("content")) return "content";
     std::error_code ec;
     fs::path exe = fs::canonical(argv0 ? argv0 : "", ec);
-    for (fs::path p = exe.parent_path(); !ec && !p.empty() && p != p.root_path();
-         p = p.parent_path())
+    for (fs::path p = exe.parent_path(); !ec && !p.empty() && p != p.root_path(); p = p.parent_path())
         if (fs::is_directory(p / "content")) return (p / "content").string();
     return "content";
 }

@@ -5,10 +5,10 @@
 
 #include "engine/data/ContentValidator.h"
 #include "engine/data/TreeReader.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/Font.h"
 #include "game/core/AppManager.h"
 #include "game/core/GameManager.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Font.h"
 
 #include <any>
 #include <functional>
@@ -53,9 +53,9 @@ data::DataError ErrorAt(const data::Where& where, const std::string& file, std::
 /// is built from is refused: the game would stop at a scene that never comes, or one whose
 /// parts are missing. The errors are the ones --validate reports for those files.
 std::optional<std::vector<data::ObjectDesc>> ReadScene(const data::ContentSource& content,
-                                                       const ProjectSettings& project,
-                                                       const std::string& path,
-                                                       data::DataErrors& errors) {
+                                                        const ProjectSettings& project,
+                                                        const std::string& path,
+                                                        data::DataErrors& errors) {
     auto text = content.Read(path);
     if (!text) {
         errors.push_back({path, 1, 1, "cannot read the file: " + content.WhyUnreadable(path)});
@@ -84,8 +84,8 @@ void CheckGameScene(const data::ContentSource& content, const ProjectSettings& p
                     data::DataErrors& errors) {
     const data::ComponentDesc* gm = FindComponent(objects, typeid(game::GameManager));
     if (!gm) {
-        errors.push_back(
-            {path, 1, 1, "the game scene holds no GameManager: there would be no level to play"});
+        errors.push_back({path, 1, 1,
+                          "the game scene holds no GameManager: there would be no level to play"});
         return;
     }
     const data::LevelValue* levels = FieldOf(*gm, "_listLevels");
@@ -129,7 +129,8 @@ void CheckStart(const data::ContentSource& content, const ProjectSettings& proje
         return;
     }
     const data::LevelValue* name = FieldOf(*app, "_gameEntrySceneName");
-    const std::string* scene = name ? std::any_cast<std::string>(&name->plain) : nullptr;
+    const std::string* scene =
+        name ? std::any_cast<std::string>(&name->plain) : nullptr;
     if (!scene || scene->empty()) {
         errors.push_back(ErrorAt(app->where, start,
                                  "the AppManager's _gameEntrySceneName is empty: it names the "
@@ -138,9 +139,9 @@ void CheckStart(const data::ContentSource& content, const ProjectSettings& proje
     }
     const std::string game = "scenes/" + *scene + ".yaml";
     if (!content.Exists(game)) {
-        errors.push_back(ErrorAt(
-            name->where, start,
-            "_gameEntrySceneName names the scene \"" + *scene + "\", but " + game + " is missing"));
+        errors.push_back(ErrorAt(name->where, start,
+                                 "_gameEntrySceneName names the scene \"" + *scene + "\", but " +
+                                     game + " is missing"));
         return;
     }
     auto gameObjects = ReadScene(content, project, game, errors);

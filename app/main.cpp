@@ -32,8 +32,7 @@ int main(int argc, char** argv) {
 
     // [data] --validate: check content and exit here.
     if (options.validate)
-        return app::RunValidate(options.validateDir.empty() ? host.contentDir
-                                                            : options.validateDir);
+        return app::RunValidate(options.validateDir.empty() ? host.contentDir : options.validateDir);
     // [data] end
 
     if (!app::SetupHost(host)) return 1;

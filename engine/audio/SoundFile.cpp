@@ -447,7 +447,8 @@ std::shared_ptr<Sound> LoadSoundFile(std::string_view bytes, const std::string& 
         auto d = ReadSoundRecipe(bytes, path, errors);
         if (!d) return nullptr;
         sound = std::make_shared<Sound>();
-        if (renderRecipes) sound->samples = RenderSound(d->recipe);
+        if (renderRecipes)
+            sound->samples = RenderSound(d->recipe);
         sound->length = RenderedLength(d->recipe);
         sound->volume = d->volume;
         sound->pitchVariation = d->pitchVariation;

@@ -28,9 +28,7 @@ constexpr std::string_view kHeader = "tether-prefs 1";
 constexpr std::string_view kDamagedPrefix = ".damaged-";
 constexpr std::string_view kTempPrefix = ".tmp-";
 
-bool IsSpace(char c) {
-    return c == ' ' || c == '\t';
-}
+bool IsSpace(char c) { return c == ' ' || c == '\t'; }
 
 std::string_view Trim(std::string_view s) {
     while (!s.empty() && IsSpace(s.front())) s.remove_prefix(1);
@@ -232,7 +230,7 @@ void Prefs::Load() {
                      "; using defaults");
         return;
     }
-    struct stat st {};
+    struct stat st{};
     std::string refusal;
     if (::fstat(fd, &st) != 0)
         refusal = std::strerror(errno);
@@ -344,9 +342,7 @@ void Prefs::Save() {
     _saveProblem.clear();
 }
 
-Prefs::Batch::Batch(Prefs& prefs) : _prefs(prefs) {
-    ++_prefs._batchDepth;
-}
+Prefs::Batch::Batch(Prefs& prefs) : _prefs(prefs) { ++_prefs._batchDepth; }
 
 Prefs::Batch::~Batch() {
     if (--_prefs._batchDepth == 0 && _prefs._dirty) _prefs.Save();
@@ -366,9 +362,7 @@ void Prefs::SetInt(std::string_view key, int value) {
     Save();
 }
 
-bool Prefs::HasKey(std::string_view key) const {
-    return _values.find(key) != _values.end();
-}
+bool Prefs::HasKey(std::string_view key) const { return _values.find(key) != _values.end(); }
 
 void Prefs::DeleteKey(std::string_view key) {
     auto it = _values.find(key);

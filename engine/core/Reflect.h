@@ -369,10 +369,10 @@ bool TypeRegistry::RegisterComponent(std::string name) {
 
 /// Keeps, in every scene, the list of the type's components that are enabled on active
 /// objects, in the order they were enabled (for what the engine looks up every frame).
-#define TETHER_LIVE_LIST(Class)                                         \
-    namespace {                                                         \
-    [[maybe_unused]] const bool kLiveList_##Class =                     \
-        ::tether::TypeRegistry::Instance().KeepLiveList(typeid(Class)); \
+#define TETHER_LIVE_LIST(Class)                                                  \
+    namespace {                                                                  \
+    [[maybe_unused]] const bool kLiveList_##Class =                              \
+        ::tether::TypeRegistry::Instance().KeepLiveList(typeid(Class));          \
     }
 
 /// Opens a type's binding block (see Binding.h); the body lists TETHER_FIELD / TETHER_OP lines.

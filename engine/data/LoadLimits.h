@@ -11,15 +11,14 @@ inline constexpr int kMaxTemplateDepth = 16;            // templates inside temp
 inline constexpr std::size_t kMaxObjects = 50000;       // objects created by one load
 inline constexpr std::size_t kMaxNodes = 1000000;       // YAML nodes read by one load
 inline constexpr std::size_t kMaxListItems = 100000;    // items of one list value
-inline constexpr std::size_t kMaxListeners =
-    1000;                                       // listeners of one event: each call runs them all
-inline constexpr std::size_t kMaxErrors = 200;  // errors reported for one load
-inline constexpr int kMaxYamlDepth = 256;       // lists and maps inside each other
+inline constexpr std::size_t kMaxListeners = 1000;      // listeners of one event, each run per call
+inline constexpr std::size_t kMaxErrors = 200;          // errors reported for one load
+inline constexpr int kMaxYamlDepth = 256;               // lists and maps inside each other
 // Sizes and places the game can run with: beyond them physics and drawing break down.
-inline constexpr float kMinScale = 0.001f;  // each axis of an object's scale
+inline constexpr float kMinScale = 0.001f;    // each axis of an object's scale
 inline constexpr float kMaxScale = 10000.0f;
-inline constexpr float kMaxCoordinate = 1.0e5f;      // metres from the origin, each axis
-inline constexpr float kMaxGravity = 1000.0f;        // m/s², each axis
+inline constexpr float kMaxCoordinate = 1.0e5f;   // metres from the origin, each axis
+inline constexpr float kMaxGravity = 1000.0f;     // m/s², each axis
 inline constexpr float kMinFixedDeltaTime = 0.001f;  // seconds per physics step
 inline constexpr float kMaxFixedDeltaTime = 0.1f;
 inline constexpr float kMaxMaximumDeltaTime = 1.0f;  // longest frame the game catches up on

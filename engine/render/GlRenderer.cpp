@@ -539,8 +539,8 @@ void GlRenderer::Impl::LitPass(const Mat4& viewProj, const Mat4& lightVP, const 
         glUniformMatrix4fv(mesh.U("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
         glUniformMatrix4fv(mesh.U("uLightViewProj"), 1, GL_FALSE, glm::value_ptr(lightVP));
         glUniform3fv(mesh.U("uLightDir"), 1, glm::value_ptr(sun.direction));
-        glUniform3f(mesh.U("uLightColor"), sun.color.r * sun.intensity, sun.color.g * sun.intensity,
-                    sun.color.b * sun.intensity);
+        glUniform3f(mesh.U("uLightColor"), sun.color.r * sun.intensity,
+                    sun.color.g * sun.intensity, sun.color.b * sun.intensity);
         glUniform3f(mesh.U("uAmbient"), sun.ambient.r, sun.ambient.g, sun.ambient.b);
         glUniform1f(mesh.U("uShadowStrength"), sun.shadowStrength);
         glUniform1f(mesh.U("uShadowsOn"), sun.shadows ? 1.0f : 0.0f);

@@ -198,15 +198,9 @@ const Font::Packed& Font::Drawn(int index) const {
         range.h_oversample = range.v_oversample = 1;
         stbrp_rect rect = a.rects[index];
         stbtt_PackFontRangesRenderIntoRects(&a.pc, &a.info, &range, 1, &rect);
-        _glyphs[index] = {pc.xoff,
-                          pc.yoff,
-                          pc.xoff2,
-                          pc.yoff2,
-                          pc.x0 / float(kAtlasSize),
-                          pc.y0 / float(kAtlasSize),
-                          pc.x1 / float(kAtlasSize),
-                          pc.y1 / float(kAtlasSize),
-                          pc.xadvance};
+        _glyphs[index] = {pc.xoff, pc.yoff, pc.xoff2, pc.yoff2, pc.x0 / float(kAtlasSize),
+                          pc.y0 / float(kAtlasSize), pc.x1 / float(kAtlasSize),
+                          pc.y1 / float(kAtlasSize), pc.xadvance};
         a.drawn[index] = true;
         ++a.drawnCount;
         _atlas->MarkChanged();

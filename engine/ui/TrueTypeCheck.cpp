@@ -35,11 +35,11 @@ private:
 // A composed glyph is drawn by drawing its parts, each with their own parts: how deep that
 // goes and how many points it comes to are bounded, as in any real font.
 constexpr int kMaxComposeDepth = 8;
+constexpr std::size_t kMaxGlyphPoints = 1 << 16;
 
 struct Box {
     double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
 };
-constexpr std::size_t kMaxGlyphPoints = 1 << 16;
 
 class Checker {
 public:

@@ -91,8 +91,7 @@ TEST_F(ReliabilityTest, WhatTheGameCannotRunWithIsRefusedByValidationAndAtStartA
         std::string message;  // "file:line:column: ..." fragment
         bool atStart;         // the start refuses it too (level files are read when played)
     } cases[] = {
-        {"no entry scene",
-         [](ReliabilityTest& t) { fs::remove(t.dir / "content/scenes/entry.yaml"); },
+        {"no entry scene", [](ReliabilityTest& t) { fs::remove(t.dir / "content/scenes/entry.yaml"); },
          "scenes/entry.yaml:1:1: missing: the game starts with the scene \"entry\"", true},
         {"empty game scene", [](ReliabilityTest& t) { t.Edit("scenes/game.yaml", "*", ""); },
          "scenes/game.yaml:1:1: the game scene holds no GameManager", true},
@@ -109,7 +108,9 @@ TEST_F(ReliabilityTest, WhatTheGameCannotRunWithIsRefusedByValidationAndAtStartA
          [](ReliabilityTest& t) { fs::remove(t.dir / "content/fonts/DejaVuSans-Bold.ttf"); },
          "fonts/DejaVuSans-Bold.ttf:1:1: missing: the game draws its text with this font", true},
         {"font cut short",
-         [](ReliabilityTest& t) { fs::resize_file(t.dir / "content/fonts/DejaVuSans.ttf", 4000); },
+         [](ReliabilityTest& t) {
+             fs::resize_file(t.dir / "content/fonts/DejaVuSans.ttf", 4000);
+         },
          "fonts/DejaVuSans.ttf:1:1: the font has a table that runs past the end of the file",
          false},
         {"game scene misnamed",
@@ -196,8 +197,8 @@ TEST_F(ReliabilityTest, WhatTheGameCannotRunWithIsRefusedByValidationAndAtStartA
          "project.yaml:1:1: missing: the content folder needs project.yaml", true},
         {"second document in a level",
          [](ReliabilityTest& t) {
-             t.Edit("levels/main_1.yaml", "*",
-                    ReadFile(t.dir / "content/levels/main_1.yaml") + "---\nname: Ghost\n");
+             t.Edit("levels/main_1.yaml", "*", ReadFile(t.dir / "content/levels/main_1.yaml") +
+                                                   "---\nname: Ghost\n");
          },
          "levels/main_1.yaml:", false},
         {"scale zero in a level",
@@ -317,10 +318,10 @@ TEST_F(ReliabilityTest, ManyLevelCyclesRunCleanly) {
         const bool win = n % 4 != 3;
         wins += win;
         script += "- {frame: " + std::to_string(f) + ", click: StartButton}\n";
-        script += "- {frame: " + std::to_string(f + 40) +
-                  ", click: " + (win ? "WinButton" : "LoseButton") + "}\n";
-        script += "- {frame: " + std::to_string(f + 80) +
-                  ", click: " + (win ? "ContinueButton" : "RetryButton") + "}\n";
+        script += "- {frame: " + std::to_string(f + 40) + ", click: " +
+                  (win ? "WinButton" : "LoseButton") + "}\n";
+        script += "- {frame: " + std::to_string(f + 80) + ", click: " +
+                  (win ? "ContinueButton" : "RetryButton") + "}\n";
     }
     nlohmann::json report;
     ASSERT_EQ(Run(script, frames, report), 0);

@@ -169,7 +169,9 @@ TEST_F(AnimatorTest, ExtremeClipLengthsAndSpeedsWrapInOneStepAndCallEventsAFewTi
         EXPECT_TRUE(std::isfinite(t));
         EXPECT_GE(t, 0.0f);
         EXPECT_LE(t, c.length);
-        if (c.time >= 0.0f) EXPECT_NEAR(t, c.time, 1e-3f);
+        if (c.time >= 0.0f) {
+            EXPECT_NEAR(t, c.time, 1e-3f);
+        }
         EXPECT_GE(rootProbe->pings - before, c.fewest);
         EXPECT_LE(rootProbe->pings - before, c.most);
     }

@@ -10,14 +10,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <functional>
+#include <set>
+#include <vector>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <limits>
-#include <set>
 #include <sstream>
 #include <string>
-#include <vector>
 
 namespace tether::test {
 namespace {
@@ -123,13 +123,12 @@ TEST_F(PrefsTest, DamageLosesOnlyTheKeysItTouches) {
         {"a plus sign", "tether-prefs 1\nCoins=+125\nHapticEnabled=0\nLevel=7\nend 3\n", 7, 125, 0,
          false},
         {"no final newline", good.substr(0, good.size() - 1), 7, 125, 0, false},
-        {"coins out of range",
-         "tether-prefs 1\nCoins=99999999999\nHapticEnabled=0\nLevel=7\nend 3\n", 7, kDefault, 0,
-         true},
+        {"coins out of range", "tether-prefs 1\nCoins=99999999999\nHapticEnabled=0\nLevel=7\nend 3\n",
+         7, kDefault, 0, true},
         {"level not a number", "tether-prefs 1\nCoins=125\nHapticEnabled=0\nLevel=seven\nend 3\n",
          kDefault, 125, 0, true},
-        {"two signs", "tether-prefs 1\nCoins=++125\nHapticEnabled=0\nLevel=7\nend 3\n", 7, kDefault,
-         0, true},
+        {"two signs", "tether-prefs 1\nCoins=++125\nHapticEnabled=0\nLevel=7\nend 3\n", 7,
+         kDefault, 0, true},
         {"line without =", "tether-prefs 1\nCoins=125\nHapticEnabled\nLevel=7\nend 3\n", 7, 125,
          kDefault, true},
         {"truncated in a value", good.substr(0, good.find("Level=") + 6), kDefault, 125, 0, true},
@@ -160,7 +159,9 @@ TEST_F(PrefsTest, DamageLosesOnlyTheKeysItTouches) {
         EXPECT_EQ(prefs.GetInt("Coins", kDefault), c.coins);
         EXPECT_EQ(prefs.GetInt("HapticEnabled", kDefault), c.haptic);
         EXPECT_EQ(log.Count(LogLevel::Warning), c.damaged ? 1 : 0);
-        if (!c.named.empty()) EXPECT_TRUE(log.Contains(c.named));
+        if (!c.named.empty()) {
+            EXPECT_TRUE(log.Contains(c.named));
+        }
         if (!c.damaged) {
             EXPECT_TRUE(prefs.damagedCopy().empty());
             continue;
