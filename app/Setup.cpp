@@ -185,7 +185,7 @@ nlohmann::json HostReport(Host& host) {
         auto* analytics = engine.GetService<AnalyticsClient>();
         r["analyticsEvents"] = analytics ? analytics->EventsSent() : 0;
         if (auto* recorder = dynamic_cast<HapticsRecorder*>(engine.GetService<Haptics>()))
-            r["hapticsPlayed"] = recorder->played().size();
+            r["hapticsPlayed"] = recorder->playCount();
         // Launches of the level in play, and releases that came while none was possible.
         game::LaunchReadiness* readiness = game::LaunchReadiness::Instance();
         r["launches"] = readiness ? readiness->Launches() : 0;
