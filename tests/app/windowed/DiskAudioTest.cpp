@@ -58,6 +58,12 @@ TEST(DiskAudioTest, AStrikeInAWindowedRunWritesSoundToTheDevice) {
         EXPECT_NE(dynamic_cast<AudioRecorder*>(&host.audio->device()), nullptr)
             << "the sound output opens after the first frame, not before";
         FinishStartup(host);  // what the windowed loop does once its first frame is shown
+        // The output opens beside the frames; the loop takes it before a frame once it is open.
+        for (int wait = 0; wait < 300 && dynamic_cast<AudioRecorder*>(&host.audio->device());
+             ++wait) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            BeforeFrame(host);
+        }
         ASSERT_EQ(dynamic_cast<AudioRecorder*>(&host.audio->device()), nullptr)
             << "the disk driver did not open as a sound device";
         host.audio->SetMusicVolume(0.0f);  // so what the file holds comes from the effects
