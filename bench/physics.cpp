@@ -44,7 +44,7 @@ GameObject& Box(Engine& engine, const std::string& name, const Vec3& p, const Ve
 }
 
 constexpr int kPileBoxes = 1000;
-constexpr int kSettleSteps = 400;
+const int kSettleSteps = CountFor(400, 5);
 constexpr int kWalls = 500;
 constexpr int kRays = 10000;
 
@@ -187,7 +187,7 @@ BENCHMARK(BM_RawBulletRestingPile)->Unit(benchmark::kMillisecond);
 void BM_PileAfterAMinute(benchmark::State& state) {
     const auto kind = static_cast<PileKind>(state.range(0));
     state.SetLabel(kind == PileKind::Boxes ? "boxes" : "boxes on offset parts");
-    constexpr int k10s = 500, k60s = 3000;
+    const int k10s = CountFor(500, 5), k60s = CountFor(3000, 10);
     auto engine = BuildPile(kind, k10s);
     state.counters["awake_10s"] = AwakeBodies(*engine);
     for (int i = k10s; i < k60s; ++i) engine->Frame(kStep);
