@@ -40,10 +40,10 @@ shoot feel/lose 190 lose.yaml 3 --debug
 # say docs/feel/before from an older build to compare).
 feel=${FEEL_DIR:-feel}
 mkdir -p "$out/$feel"
-shoot "$feel/start_hint" 90 start.yaml 3
+shoot "$feel/start_hint" 120 start.yaml 3
 shoot "$feel/skins" 140 skins.yaml 3
 shoot "$feel/tip_panel" 200 launch.yaml
-shoot "$feel/dimmed_arrow" 200 relaunch.yaml 3
+shoot "$feel/dimmed_arrow" 205 relaunch.yaml
 shoot "$feel/main1_play" 230 play_start.yaml 3
 shoot "$feel/main1_crowded" 400 play_start.yaml 3
 shoot "$feel/main1_lost" 900 play_start.yaml 3
