@@ -50,3 +50,5 @@ shoot "$feel/main1_lost" 900 play_start.yaml 3
 shoot "$feel/main5_start" 200 play_start.yaml 7
 shoot "$feel/main10_start" 200 play_start.yaml 12
 shoot "$feel/main10_shots" 420 play_start.yaml 12
+shoot "$feel/edge_marker" 200 edge_marker.yaml 3
+shoot "$feel/tutorial1_pad" 160 play_start.yaml 0
