@@ -43,7 +43,7 @@ mkdir -p "$out/$feel"
 shoot "$feel/start_hint" 120 start.yaml 3
 shoot "$feel/skins" 140 skins.yaml 3
 shoot "$feel/tip_panel" 200 launch.yaml
-shoot "$feel/dimmed_arrow" 205 relaunch.yaml
+shoot "$feel/dimmed_arrow" 250 relaunch.yaml
 shoot "$feel/main1_play" 230 play_start.yaml 3
 shoot "$feel/main1_crowded" 400 play_start.yaml 3
 shoot "$feel/main1_lost" 900 play_start.yaml 3
