@@ -22,8 +22,11 @@ public:
     const std::filesystem::path& file() const { return _file; }
     const std::string& sessionId() const { return _sessionId; }
 
+protected:
+    /// Writes one finished line; false when it could not be kept.
+    virtual bool AppendLine(const std::string& line);
+
 private:
-    bool AppendLine(const std::string& line);
 
     std::filesystem::path _file;
     std::string _sessionId;
