@@ -176,7 +176,7 @@ export class Browser {
     }
     if (this.child.exitCode === null) this.child.kill("SIGKILL");
     await this.exited;
-    if (this.settings.ownProfile) rmSync(this.settings.userDataDir, { recursive: true, force: true });
+    if (this.settings.ownProfile) rmSync(this.settings.userDataDir, { recursive: true, force: true, maxRetries: 10, retryDelay: 200 });
   }
 }
 

@@ -1,0 +1,139 @@
+// The browser build played in headless chromium: the start screen, a touch launch, an
+// autoplayed win whose progress survives a reload in IndexedDB, and damaged stored
+// preferences. Needs `make web` first (build/web); `make web-test` runs both.
+//
+// TETHER_WEB_SHOTS=DIR keeps the screenshots taken (start screen, play, win) in DIR.
+import assert from "node:assert/strict";
+import { existsSync, mkdirSync, writeFileSync } from "node:fs";
+import path from "node:path";
+import { after, before, test } from "node:test";
+import { fileURLToPath } from "node:url";
+
+import { serve } from "../../tools/web-serve.mjs";
+import { Browser, decodePng } from "./chromium.mjs";
+
+const page = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../../build/web");
+let server, origin;
+
+before(async () => {
+  assert.ok(existsSync(path.join(page, "tether.wasm")), `no browser build in ${page}: run make web`);
+  server = await serve(page, { host: "127.0.0.1", port: 0 });
+  origin = `http://127.0.0.1:${server.address().port}/`;
+});
+after(() => server?.close());
+
+const status = (browser) => browser.evaluate("window.tether.status");
+const onScreen = (state) => `window.tether.status && window.tether.status.screenState === "${state}"`;
+const errorsIn = (browser) => browser.console.filter((m) => m.type === "error" || m.type === "exception");
+
+function keep(name, png) {
+  const dir = process.env.TETHER_WEB_SHOTS;
+  if (!dir) return;
+  mkdirSync(dir, { recursive: true });
+  writeFileSync(path.join(dir, name), png);
+}
+
+/// The colour at a CSS-pixel point of a screenshot taken at the browser's scale.
+function colourAt(shot, scale, x, y) {
+  const i = (Math.round(y * scale) * shot.width + Math.round(x * scale)) * shot.channels;
+  return [shot.pixels[i], shot.pixels[i + 1], shot.pixels[i + 2]];
+}
+
+async function withBrowser(run) {
+  const browser = await Browser.launch();
+  try {
+    await run(browser);
+  } finally {
+    await browser.close();
+  }
+}
+
+test("a fresh page shows the start screen, portrait and drawn, with no console errors", () =>
+  withBrowser(async (browser) => {
+    await browser.open(origin);
+    await browser.waitFor(onScreen("Start"), { what: "the start screen" });
+    const s = await status(browser);
+    assert.equal(s.levelNumber, 0);
+    assert.equal(s.levelType, "Tutorial");
+    const button = await browser.evaluate('tether.locate("/UI/Start/StartButton")');
+    assert.ok(button, "the start button is shown");
+
+    const png = await browser.screenshot();
+    keep("start.png", png);
+    const shot = decodePng(png);
+    assert.ok(shot.height > shot.width, `portrait: ${shot.width}x${shot.height}`);
+    // Drawn, not blank: many colours over the picture, and the button's orange under its centre.
+    const colours = new Set();
+    for (let i = 0; i < shot.pixels.length; i += shot.channels * 97)
+      colours.add((shot.pixels[i] << 16) | (shot.pixels[i + 1] << 8) | shot.pixels[i + 2]);
+    assert.ok(colours.size > 50, `only ${colours.size} colours in the screenshot`);
+    const [r, g, b] = colourAt(shot, browser.settings.scale, button.x, button.y + button.height * 0.35);
+    assert.ok(r > 200 && g > 80 && g < 170 && b < 80, `the start button is orange, found ${[r, g, b]}`);
+
+    assert.deepEqual(errorsIn(browser), []);
+  }));
+
+test("a tap on the start button, then a touch dragged and released, launches the ball", () =>
+  withBrowser(async (browser) => {
+    await browser.open(origin);
+    await browser.waitFor(onScreen("Start"), { what: "the start screen" });
+    const button = await browser.evaluate('tether.locate("/UI/Start/StartButton")');
+    await browser.touchPath([{ x: button.x, y: button.y }]);
+    await browser.waitFor(onScreen("ActionPhase"), { what: "play after the tap" });
+    assert.equal((await status(browser)).launches, 0);
+
+    // The stick appears where the finger lands; pulling down steers away from the ball ahead.
+    const { width, height } = browser.settings;
+    const from = { x: width / 2, y: height * 0.7 };
+    const pull = [];
+    for (let i = 1; i <= 12; ++i) pull.push({ x: from.x, y: from.y + i * 8 });
+    await browser.touchPath([from, ...pull], 60);
+    const s = await browser.waitFor("window.tether.status.launches >= 1 && window.tether.status",
+      { what: "a launch", timeoutMs: 15000 });
+    assert.ok(s.launches >= 1);
+    keep("play.png", await browser.screenshot());
+    assert.deepEqual(errorsIn(browser), []);
+  }));
+
+test("an autoplayed win of tutorial 1 is kept in IndexedDB across a reload", () =>
+  withBrowser(async (browser) => {
+    await browser.open(origin + "?autoplay&seed=3");
+    const won = await browser.waitFor(
+      `window.tether.status && window.tether.status.levelNumber >= 1 && !window.tether.saving &&
+       window.tether.status`, { what: "tutorial 1 won", timeoutMs: 180000 });
+    if (won.screenState === "Finish") keep("win.png", await browser.screenshot());
+    const stored = won.levelNumber;
+
+    await browser.open(origin);  // no autoplay: what the player would see coming back
+    await browser.waitFor(onScreen("Start"), { what: "the start screen after the reload" });
+    const back = await status(browser);
+    assert.equal(back.levelNumber, stored);
+    assert.equal(back.displayLevel, stored, "the start screen shows the next level");
+    assert.equal(back.autoplay, undefined, "the reload plays itself no more");
+    assert.deepEqual(errorsIn(browser), []);
+  }));
+
+test("damaged stored preferences start on defaults and the damaged copy is kept", () =>
+  withBrowser(async (browser) => {
+    await browser.open(origin);
+    await browser.waitFor(onScreen("Start"), { what: "the first start screen" });
+    const damaged = "tether-prefs 1\nLevel=banana\nCoins=1e99\n\u0001\u0002 not a line\n";
+    await browser.evaluate(`new Promise((done, fail) => {
+      FS.writeFile("/prefs/prefs.txt", ${JSON.stringify(damaged)});
+      FS.syncfs(false, (err) => (err ? fail(err) : done(true)));
+    })`);
+
+    await browser.open(origin);
+    await browser.waitFor(onScreen("Start"), { what: "the start screen over damaged preferences" });
+    const s = await status(browser);
+    assert.equal(s.levelNumber, 0, "the unreadable level reads as its default");
+    assert.equal(s.coins, 0, "the unreadable coins read as theirs");
+    await browser.waitFor("!window.tether.saving", { what: "the preferences copied" });
+
+    // Reloaded once more: the copy set aside is in IndexedDB, not only in the page's memory.
+    await browser.open(origin);
+    await browser.waitFor(onScreen("Start"), { what: "the start screen after the damage" });
+    const kept = await browser.evaluate(`FS.readdir("/prefs").filter((f) => f.startsWith("prefs.txt.damaged-"))
+      .map((f) => FS.readFile("/prefs/" + f, { encoding: "utf8" }))`);
+    assert.deepEqual(kept, [damaged]);
+  }));
