@@ -24,9 +24,9 @@ namespace {
 struct Page {
     app::Host host;
     std::unique_ptr<app::WindowedFrames> frames;
-    double stepMs = 0;      // time spent in the last frame step
-    double stepMsSum = 0;   // and over every step so far, for the mean
-    long steps = 0;
+    double stepMs = 0;       // time spent in the last frame step
+    double stepMsTotal = 0;  // and in every step so far
+    double headlessMs = -1;  // how long a ?headless run took, once it has run
 };
 Page* gPage = nullptr;
 
@@ -44,26 +44,14 @@ void Stop(const char* why) {
     ShowStopped(why);
 }
 
-/// One animation frame: the windowed step, or with ?headless the same frame without drawing
-/// (the simulation alone, for measuring it against the desktop's headless runs).
+/// One animation frame of the windowed run.
 void Frame() {
     Page& page = *gPage;
     const double start = emscripten_get_now();
-    bool more = true;
-    if (page.frames) {
-        more = page.frames->Step();
-    } else {
-        app::BeforeFrame(page.host);
-        page.host.engine->Frame(page.host.options.dt);
-        more = !page.host.engine->quitRequested() &&
-               (page.host.options.frames < 0 ||
-                page.host.engine->time().frameCount < page.host.options.frames);
-    }
+    const bool more = page.frames->Step();
     page.stepMs = emscripten_get_now() - start;
-    page.stepMsSum += page.stepMs;
-    ++page.steps;
-    if (!more) Stop(page.frames && page.frames->code() != 0 ? "The game stopped on an error."
-                                                             : "The game has ended.");
+    page.stepMsTotal += page.stepMs;
+    if (!more) Stop(page.frames->code() != 0 ? "The game stopped on an error." : "The game has ended.");
 }
 
 }  // namespace
@@ -76,7 +64,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* tether_status() {
     nlohmann::json status = app::HostReport(gPage->host);
     status["frames"] = gPage->host.engine->time().frameCount;
     status["stepMs"] = gPage->stepMs;
-    status["meanStepMs"] = gPage->steps ? gPage->stepMsSum / gPage->steps : 0.0;
+    status["stepMsTotal"] = gPage->stepMsTotal;
+    if (gPage->headlessMs >= 0) status["headlessMs"] = gPage->headlessMs;
     text = status.dump();
     return text.c_str();
 }
@@ -125,12 +114,19 @@ int main(int argc, char** argv) {
     FlushPrefs();
     host.startup.Mark("scene");
 
-    if (!options.headless) {
-        gPage->frames = std::make_unique<app::WindowedFrames>(host);
-        if (!gPage->frames->Begin()) {
-            Stop("The game could not start: see the browser's console for why.");
-            return 1;
-        }
+    if (options.headless) {
+        // The desktop's headless loop, all its frames at once and nothing drawn: the
+        // simulation alone, timed for comparing the page with the desktop build.
+        const double start = emscripten_get_now();
+        const int code = app::RunHeadless(host);
+        gPage->headlessMs = emscripten_get_now() - start;
+        Stop(code == 0 ? "The headless run has ended." : "The headless run stopped on an error.");
+        return code;
+    }
+    gPage->frames = std::make_unique<app::WindowedFrames>(host);
+    if (!gPage->frames->Begin()) {
+        Stop("The game could not start: see the browser's console for why.");
+        return 1;
     }
     // 0: at the browser's display rate; the engine paces nothing itself here.
     emscripten_set_main_loop(Frame, 0, false);

@@ -33,7 +33,8 @@ export class Browser {
     ];
     // Chromium refuses to start as root inside its sandbox; ordinary users keep it.
     if (process.getuid?.() === 0) args.unshift("--no-sandbox");
-    const child = spawn(executable, args, { stdio: ["ignore", "ignore", "pipe", "pipe", "pipe"] });
+    // Its own process group, so its helper processes (renderer, GPU) end with it.
+    const child = spawn(executable, args, { stdio: ["ignore", "ignore", "pipe", "pipe", "pipe"], detached: true });
     const browser = new Browser(child, { userDataDir, ownProfile, width, height, scale });
     await browser.attach();
     return browser;
@@ -176,7 +177,21 @@ export class Browser {
     }
     if (this.child.exitCode === null) this.child.kill("SIGKILL");
     await this.exited;
-    if (this.settings.ownProfile) rmSync(this.settings.userDataDir, { recursive: true, force: true, maxRetries: 10, retryDelay: 200 });
+    try {
+      process.kill(-this.child.pid, "SIGKILL");  // helpers still writing to the profile
+    } catch {
+      // the group is gone already
+    }
+    if (!this.settings.ownProfile) return;
+    for (let tries = 0; ; ++tries) {
+      try {
+        rmSync(this.settings.userDataDir, { recursive: true, force: true });
+        return;
+      } catch (err) {
+        if (tries >= 20) throw err;
+        await new Promise((r) => setTimeout(r, 100));
+      }
+    }
   }
 }
 

@@ -73,6 +73,29 @@ test("a fresh page shows the start screen, portrait and drawn, with no console e
     assert.deepEqual(errorsIn(browser), []);
   }));
 
+test("the canvas follows resizes and turns of the phone, portrait at the device pixel ratio", () =>
+  withBrowser(async (browser) => {
+    await browser.open(origin);
+    await browser.waitFor(onScreen("Start"), { what: "the start screen" });
+    const cases = [
+      { width: 360, height: 740, scale: 3, cssWidth: 360 },             // a narrower phone
+      { width: 892, height: 412, scale: 2, cssWidth: (412 * 9) / 16 },  // turned: 9:16, centred
+      { width: 412, height: 892, scale: 2, cssWidth: 412 },             // and back
+    ];
+    for (const c of cases) {
+      await browser.send("Emulation.setDeviceMetricsOverride",
+        { width: c.width, height: c.height, deviceScaleFactor: c.scale, mobile: true });
+      const expected = [Math.round(c.cssWidth * c.scale), c.height * c.scale];
+      const size = await browser.waitFor(`Math.abs(Module.canvas.width - ${expected[0]}) <= 1 &&
+        Module.canvas.height === ${expected[1]} && [Module.canvas.width, Module.canvas.height]`,
+        { what: `a ${expected.join("x")} canvas for ${c.width}x${c.height}`, timeoutMs: 5000 });
+      assert.ok(size[1] > size[0], `portrait: ${size}`);
+      // The game lays its screens out for the new size: the start button stays centred.
+      const button = await browser.evaluate('tether.locate("/UI/Start/StartButton")');
+      assert.ok(Math.abs(button.x - c.width / 2) < 2, `button centred at ${button.x} of ${c.width}`);
+    }
+  }));
+
 test("a tap on the start button, then a touch dragged and released, launches the ball", () =>
   withBrowser(async (browser) => {
     await browser.open(origin);
