@@ -50,7 +50,7 @@ asan-test: deps
 	$(MAKE) test PRESET=asan
 
 # The game for the browser (wasm32, emscripten) as a page in build/web/.
-web: web-deps
+web: deps web-deps
 	JOBS=$(JOBS) tools/web-libs.sh $(WEB_LIBS)
 	emcmake cmake -S web -B build/web-build -G Ninja -DCMAKE_BUILD_TYPE=Release \
 	  -DTETHER_WEB_PREFIX=$(abspath $(WEB_LIBS))/prefix -DTETHER_WEB_OUT=$(abspath $(WEB_OUT)) >/dev/null

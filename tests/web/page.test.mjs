@@ -96,6 +96,26 @@ test("the canvas follows resizes and turns of the phone, portrait at the device 
     }
   }));
 
+test("a hidden tab pauses the game and its sound, and both go on when it is shown", () =>
+  withBrowser(async (browser) => {
+    await browser.open(origin);
+    await browser.waitFor(onScreen("Start"), { what: "the start screen" });
+    await browser.waitFor("Module.SDL2 && Module.SDL2.audioContext", { what: "the sound output" });
+    const show = (hidden) => browser.evaluate(`Object.defineProperty(document, "hidden",
+      { value: ${hidden}, configurable: true }); document.dispatchEvent(new Event("visibilitychange")); true`);
+    const frames = () => browser.evaluate("window.tether.status.frames");
+
+    await show(true);
+    const paused = await frames();
+    await new Promise((r) => setTimeout(r, 500));
+    assert.equal(await frames(), paused, "no frames while hidden");
+    await browser.waitFor('Module.SDL2.audioContext.state === "suspended"', { what: "the sound suspended" });
+
+    await show(false);
+    await browser.waitFor(`window.tether.status.frames > ${paused} + 5`, { what: "frames again", timeoutMs: 5000 });
+    await browser.waitFor('Module.SDL2.audioContext.state === "running"', { what: "the sound resumed", timeoutMs: 5000 });
+  }));
+
 test("a tap on the start button, then a touch dragged and released, launches the ball", () =>
   withBrowser(async (browser) => {
     await browser.open(origin);
