@@ -13,7 +13,6 @@ cache=$(mkdir -p "$1" && cd "$1" && pwd)
 jobs=${JOBS:-4}
 export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
 emver=$(emcc --version | sed -n '1s/.* \([0-9][0-9.]*\) .*/\1/p')
-flags="-O2 -fexceptions"
 
 # --- the private apt setup: deb-src twins of the machine's deb entries ---
 apt_dir=$cache/apt
@@ -70,13 +69,16 @@ fetch() {
   echo "$dir"
 }
 
-# build NAME SRC_PACKAGE CMAKE_ARGS...: one emcmake build into its own prefix, skipped when
-# that prefix was made for the same source version and emscripten.
+# build NAME SRC_PACKAGE EXCEPTIONS CMAKE_ARGS...: one emcmake build into its own prefix,
+# skipped when that prefix was made for the same source version, emscripten and flags.
+# EXCEPTIONS is "exceptions" for a library that reports errors by throwing (yaml-cpp), else
+# "no-exceptions": this emscripten's exception support slows every call that could unwind.
 build() {
-  local name=$1 pkg=$2; shift 2
-  local src ver prefix
+  local name=$1 pkg=$2 exceptions=$3; shift 3
+  local src ver prefix flags="-O2 -fno-exceptions"
+  [ "$exceptions" = exceptions ] && flags="-O2 -fexceptions"
   src=$(fetch "$pkg"); ver=${src##*/$pkg-}
-  prefix=$cache/$name-$ver-em$emver
+  prefix=$cache/$name-$ver-em$emver-$exceptions
   if [ ! -f "$prefix/.done" ]; then
     echo "web-libs: building $name $ver"
     rm -rf "$prefix" "$cache/build-$name"
@@ -97,16 +99,16 @@ build() {
 }
 
 rm -rf "$cache/prefix"
-build sdl2 libsdl2 -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_THREADS=OFF
-build sdl2-mixer libsdl2-mixer -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_DEPS_SHARED=OFF \
+build sdl2 libsdl2 no-exceptions -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_THREADS=OFF
+build sdl2-mixer libsdl2-mixer no-exceptions -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_DEPS_SHARED=OFF \
   -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MIDI=OFF \
   -DSDL2MIXER_MP3=OFF -DSDL2MIXER_VORBIS=OFF -DSDL2MIXER_CMD=OFF -DSDL2MIXER_WAVPACK=OFF \
   -DSDL2MIXER_INSTALL=ON
-build bullet bullet -DBUILD_BULLET2_DEMOS=OFF -DBUILD_CPU_DEMOS=OFF -DBUILD_OPENGL3_DEMOS=OFF \
+build bullet bullet no-exceptions -DBUILD_BULLET2_DEMOS=OFF -DBUILD_CPU_DEMOS=OFF -DBUILD_OPENGL3_DEMOS=OFF \
   -DBUILD_EXTRAS=OFF -DBUILD_UNIT_TESTS=OFF -DBUILD_PYBULLET=OFF -DBUILD_ENET=OFF \
   -DBUILD_CLSOCKET=OFF -DINSTALL_LIBS=ON -DUSE_GLUT=OFF -DUSE_GRAPHICAL_BENCHMARK=OFF
-build yaml-cpp yaml-cpp -DYAML_CPP_BUILD_TESTS=OFF -DYAML_CPP_BUILD_TOOLS=OFF \
+build yaml-cpp yaml-cpp exceptions -DYAML_CPP_BUILD_TESTS=OFF -DYAML_CPP_BUILD_TOOLS=OFF \
   -DYAML_CPP_BUILD_CONTRIB=OFF -DYAML_BUILD_SHARED_LIBS=OFF
-build recast recastnavigation -DRECASTNAVIGATION_DEMO=OFF -DRECASTNAVIGATION_TESTS=OFF \
+build recast recastnavigation no-exceptions -DRECASTNAVIGATION_DEMO=OFF -DRECASTNAVIGATION_TESTS=OFF \
   -DRECASTNAVIGATION_EXAMPLES=OFF
 echo "web-libs: $cache/prefix"

@@ -156,6 +156,21 @@ test("an autoplayed win of tutorial 1 is kept in IndexedDB across a reload", () 
     assert.deepEqual(errorsIn(browser), []);
   }));
 
+test("a damaged level file shows its error where the level would be, and the page goes on", () =>
+  withBrowser(async (browser) => {
+    await browser.open(origin + "?autoplay&seed=3");
+    await browser.waitFor("window.tether.ready", { what: "the program" });
+    // yaml-cpp reports this by throwing: the loader must catch it inside the page too.
+    const broken = JSON.stringify("objects: [unclosed\n");
+    await browser.evaluate(`FS.writeFile("/content/levels/tutorial_2.yaml", ${broken}), true`);
+    const s = await browser.waitFor("window.tether.status && window.tether.status.levelError && window.tether.status",
+      { what: "the level error", timeoutMs: 180000 });
+    assert.match(s.levelError, /tutorial_2\.yaml:\d+:\d+/);
+    assert.equal(await browser.evaluate("window.tether.stopped"), null);
+    const frames = s.frames;
+    await browser.waitFor(`window.tether.status.frames > ${frames} + 10`, { what: "frames after the error" });
+  }));
+
 test("damaged stored preferences start on defaults and the damaged copy is kept", () =>
   withBrowser(async (browser) => {
     await browser.open(origin);
