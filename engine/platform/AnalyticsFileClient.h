@@ -27,7 +27,6 @@ protected:
     virtual bool AppendLine(const std::string& line);
 
 private:
-
     std::filesystem::path _file;
     std::string _sessionId;
     bool _initialized = false;
