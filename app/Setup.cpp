@@ -38,7 +38,7 @@ namespace tether::app {
 
 namespace {
 #if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
-// A page without threads checks the content in the call that waits for it.
+// A page without threads does the work beside the frames in the call that waits for it.
 constexpr std::launch kBesideWork = std::launch::deferred;
 #else
 constexpr std::launch kBesideWork = std::launch::async;
@@ -211,7 +211,7 @@ void FinishStartup(Host& host) {
         host.soundOutputPending = false;
         // Opening the output can hold its caller for a tenth of a second (SDL waits on its
         // audio thread): it opens beside the frames, which play on through the recording.
-        host.soundOutput = std::async(std::launch::async, [] { return AudioMixerSdl::Open(); });
+        host.soundOutput = std::async(kBesideWork, [] { return AudioMixerSdl::Open(); });
     }
     host.startup.Mark("finished");
 }
@@ -223,8 +223,9 @@ bool StartScreenShown(Host&) {
 }
 
 void BeforeFrame(Host& host) {
+    // Ready, or deferred: a page without threads opens it here, in the frame that asks.
     if (host.soundOutput.valid() &&
-        host.soundOutput.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+        host.soundOutput.wait_for(std::chrono::seconds(0)) != std::future_status::timeout) {
         if (auto mixer = host.soundOutput.get(); mixer && host.audio) {
             // Every sound is rendered before the mixer takes over, so no first strike waits
             // for its samples.

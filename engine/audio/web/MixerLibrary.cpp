@@ -21,6 +21,8 @@ const MixerLibrary* MixerLibrary::Load(const std::string&, std::string&) {
         lib->Playing = &::Mix_Playing;
         lib->Volume = &::Mix_Volume;
         lib->MasterVolume = &::Mix_MasterVolume;
+        lib->SetPostMix = &::Mix_SetPostMix;
+        lib->RegisterEffect = &::Mix_RegisterEffect;
         return lib;
     }();
     return linked;
