@@ -340,6 +340,7 @@ void Prefs::Save() {
     // The rename is only durable once the folder's entry is on disk too.
     SyncFolder(_directory);
     _saveProblem.clear();
+    if (_afterSave) _afterSave();
 }
 
 Prefs::Batch::Batch(Prefs& prefs) : _prefs(prefs) { ++_prefs._batchDepth; }
