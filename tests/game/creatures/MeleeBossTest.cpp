@@ -294,6 +294,30 @@ INSTANTIATE_TEST_SUITE_P(
                       KeptCourseCase{"chargingBehindTheNearSide", true, {3, 0.55f, -8}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(BossTest, TheChargeReAimsOnlyOnPlanningFrames) {
+    TestMeleeBoss& boss = Boss({0, 0, 10});
+    auto* agent = boss.GetComponent<NavMeshAgent>();
+    auto* health = boss.GetComponent<HealthComponent>();
+    MovePlayer({3, 0.55f, 2});
+    StartPlay();
+    RunThroughNextPlanningFrame();
+    for (int i = 0; i < 3; ++i) health->ApplyDamage(1);
+    while (!(agent->speed() == 9.0f && agent->hasPath())) Frame();  // the charge's first aim
+    ASSERT_EQ(FrameCount() % 30, 0);
+    const Vec3 goal = agent->destination();
+
+    // The player steps aside inside the arena: the charge keeps its aim until the next one.
+    MovePlayer({-4, 0.55f, 4});
+    for (int i = 0; i < 29; ++i) {
+        Frame();
+        ASSERT_TRUE(boss.IsInDash());
+        EXPECT_TRUE(math::ApproxEqual(agent->destination(), goal)) << "frame " << FrameCount();
+    }
+    Frame();
+    EXPECT_NEAR(agent->destination().x, -4.0f, 0.3f);
+    EXPECT_NEAR(agent->destination().z, 4.0f, 0.3f);
+}
+
 // --- The end of the routines ---
 
 TEST_F(BossTest, DeathStopsTheRoutinesAndTheBossStandsForGood) {
