@@ -64,6 +64,13 @@ while IFS= read -r line || [ -n "$line" ]; do
 done < "$table"
 add_record
 
+# Names are the logs' file names: each one once; and every name asked for must exist.
+dupes=$(printf '%s\n' "${names[@]}" | sort | uniq -d)
+[ -z "$dupes" ] || { echo "faults: names used twice in $table: $dupes" >&2; exit 1; }
+for w in "${wanted[@]}"; do
+    printf '%s\n' "${names[@]}" | grep -qxF -- "$w" || { echo "faults: no fault named $w" >&2; exit 1; }
+done
+
 selected() {
     [ ${#wanted[@]} = 0 ] && return 0
     local w
@@ -93,14 +100,27 @@ for i in "${!names[@]}"; do
     fi
 done
 [ $stale = 0 ] || exit 1
-[ $check_only = 1 ] && { echo "faults: all ${#names[@]} faults are in place"; exit 0; }
+[ $check_only = 1 ] && { echo "faults: the text of every fault asked for is in place"; exit 0; }
 
 # --- The scratch copy, built once. --------------------------------------------------------
 mkdir -p "$tree" "$logs"
 echo "faults: copying the working tree to $tree"
+# Through a staging folder, and only the files whose content differs get copied (with a new
+# time stamp): the build then redoes exactly what changed, including a file left with a fault
+# by a run cut short, whose objects are newer than the working tree's copy of it.
+stage=$dir/incoming
+rm -rf "$stage"
+mkdir -p "$stage"
 (cd "$root" && git ls-files -z -co --exclude-standard |
     while IFS= read -r -d '' f; do [ -e "$f" ] && printf '%s\0' "$f"; done |
-    tar --null -T - -cf -) | tar -C "$tree" -xf -
+    tar --null -T - -cf -) | tar -C "$stage" -xf -
+(cd "$stage" && find . -type f -print0) | while IFS= read -r -d '' f; do
+    if ! cmp -s "$stage/$f" "$tree/$f"; then
+        mkdir -p "$(dirname "$tree/$f")"
+        cp "$stage/$f" "$tree/$f"
+    fi
+done
+rm -rf "$stage"
 cd "$tree"
 cmake --preset release > "$logs/configure.log" 2>&1 ||
     { cat "$logs/configure.log"; exit 1; }
@@ -109,7 +129,7 @@ bin=$tree/build/release
 mapfile -t targets < <(ninja -C "$bin" -t targets all | sed -n 's/^\(test_[a-z_]*\|tether\): phony$/\1/p')
 
 build() { cmake --build "$bin" -j "$jobs" --target "${targets[@]}" > "$1" 2>&1; }
-suite() { ctest --test-dir "$bin" -j "$jobs" --timeout 120 --stop-on-failure > "$1" 2>&1; }
+suite() { ctest --test-dir "$bin" -j "$jobs" --timeout 120 > "$1" 2>&1; }
 
 echo "faults: building the unchanged copy"
 build "$logs/baseline-build.log" || { tail -30 "$logs/baseline-build.log"; exit 1; }
@@ -117,8 +137,11 @@ echo "faults: running the suite on the unchanged copy"
 suite "$logs/baseline-test.log" ||
     { tail -30 "$logs/baseline-test.log"; echo "faults: the suite fails without a fault" >&2; exit 1; }
 
-first_failure() {  # the first failed test named in a ctest log
-    sed -n 's/^[[:space:]]*[0-9]* - \(.*\) (\(Failed\|Timeout\|SEGFAULT\|Subprocess aborted\|Exception\|Not Run\).*/\1/p' "$1" | head -1
+failures() {  # "N: first, second" for the failed tests of a ctest log (parameters cut off)
+    local names
+    names=$(sed -n 's/^[[:space:]]*[0-9]* - \(.*\) (\(Failed\|Timeout\|SEGFAULT\|Subprocess aborted\|Exception\|Not Run\).*/\1/p' "$1" |
+        sed 's/  # GetParam().*//')
+    printf '%s: %s' "$(printf '%s\n' "$names" | grep -c .)" "$(printf '%s\n' "$names" | head -2 | paste -sd, - | sed 's/,/, /')"
 }
 
 caught=0 missed=0 same_missed=0 same_caught=0 broken=0 total=0
@@ -137,7 +160,7 @@ for i in "${!names[@]}"; do
     elif suite "$logs/$name.test.log"; then
         verdict=missed by=""
     else
-        verdict=caught by=$(first_failure "$logs/$name.test.log")
+        verdict=caught by=$(failures "$logs/$name.test.log")
     fi
     printf '%s' "$original" > "$file"
     case $verdict in

@@ -1,5 +1,6 @@
 // The health bar's fill: the fraction of hit points left, after every hit, and again when the
-// bar comes back after being switched off.
+// bar comes back after being switched off; the billboard that turns a panel the way the camera
+// looks, and the coordinate read-out's label.
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Slider.h"
