@@ -12,7 +12,7 @@ export NODE_PATH ?= /usr/share/nodejs
 BUILD  := build/$(PRESET)
 ARGS   ?=
 
-.PHONY: deps web-deps build run test asan-test web serve web-test bench fuzz validate size format clean
+.PHONY: deps web-deps build run test asan-test web serve web-test bench fuzz validate size faults format clean
 
 # install-packages LIST: installs the Debian packages of LIST that are missing (as root), or
 # prints the apt-get line that would.
@@ -92,6 +92,12 @@ validate: build
 # The stripped size of what a phone build carries (program, its own libraries, content, fonts).
 size: build
 	tools/size.sh $(BUILD)/app/tether content
+
+# Seeds each fault of tools/faults.table into a copy under build/faults and runs the suite
+# against it (a rebuild per fault; a developer's tool, not part of CI). NAMES=... picks some;
+# 4 jobs unless JOBS is given.
+faults: deps
+	JOBS=$(if $(filter command line,$(origin JOBS)),$(JOBS),4) tools/faults.sh $(NAMES)
 
 format:
 	find engine game app tests bench fuzz -name '*.cpp' -o -name '*.h' | xargs clang-format -i
