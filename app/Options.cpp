@@ -1,5 +1,7 @@
 #include "app/Options.h"
 
+#include "engine/core/NumberText.h"
+
 #include <CLI/CLI.hpp>
 
 #include <charconv>
@@ -20,10 +22,10 @@ CLI::Validator NotEmpty() {
 
 CLI::Validator FrameTime() {
     return {[](std::string& v) {
-                float dt = 0.0f;
+                double dt = 0.0;
                 const char* end = v.data() + v.size();
-                auto [p, ec] = std::from_chars(v.data(), end, dt);
-                if (ec != std::errc() || p != end || !std::isfinite(dt) || dt <= 0.0f || dt > 1.0f)
+                auto [p, ec] = ReadDouble(v.data(), end, dt);
+                if (ec != std::errc() || p != end || !std::isfinite(dt) || dt <= 0.0 || dt > 1.0)
                     return "expected seconds above 0 and at most 1, found \"" + v + "\"";
                 return std::string();
             },
