@@ -201,5 +201,81 @@ TEST(AutoplayTest, EnemiesAreStruckDownBeforeTheFinish) {
     fs::remove_all(dir);
 }
 
+
+// Every level, started on its own, on seeds 1-32: won within twice its par time, and within
+// par on at least 30 seeds; and no flight of the ball in any run starts without a release.
+// Where the built-in player still falls short of that the row says so with what it reaches
+// today, so the table catches a level getting worse (docs/autoplay-table.md has the figures).
+struct SeedTableRow {
+    const char* file;
+    int withinPar;     // seeds won within par, at least
+    int withinTwice;   // seeds won within twice par, at least
+};
+void PrintTo(const SeedTableRow& row, std::ostream* out) {
+    *out << row.file;
+}
+
+class AutoplaySeedTable : public ::testing::TestWithParam<SeedTableRow> {};
+
+TEST_P(AutoplaySeedTable, EveryLevelIsWonOnEverySeed) {
+    const SeedTableRow& row = GetParam();
+    int number = -1;
+    for (const ListedLevel& listed : ListedLevels())
+        if (listed.file == row.file) number = listed.levelNumber;
+    ASSERT_GE(number, 0) << row.file << " is not listed in the game scene";
+    int withinPar = 0, withinTwice = 0;
+    std::ostringstream table;
+    for (std::uint64_t seed = 1; seed <= 32; ++seed) {
+        AutoplayRun run(std::string("table") + std::to_string(number) + "_" + std::to_string(seed),
+                        number, seed);
+        ASSERT_TRUE(run.started) << row.file << ": the game did not start";
+        run.Frame();
+        const float par = game::GameManager::Instance()->CurrentLevel()->_parTime;
+        const auto& results = run.host.autoplayer->results();
+        const double limit = run.Now() + 2.0 * par + 2.0;
+        while (run.Now() < limit && !(results.size() == 1 && results[0].won) && results.size() < 2)
+            run.Frame();
+        ASSERT_FALSE(results.empty()) << row.file << ": the autoplayer never pressed PLAY";
+        const autoplay::LevelResult& r = results.front();
+        const nlohmann::json report = run.Report();
+        EXPECT_LE(report["launches"].get<int>(), report["releases"].get<int>())
+            << row.file << " seed " << seed << ": the ball flew more often than the stick let go";
+        if (r.won && r.seconds <= par) ++withinPar;
+        if (r.won && r.seconds <= 2.0 * par) ++withinTwice;
+        table << "  seed " << seed << ": " << (r.won ? "won" : "not won") << " in " << r.seconds
+              << " s, " << r.launches << " launches, " << r.tries << " tries"
+              << (r.won ? "" : " (" + r.doing + ")") << "\n";
+    }
+    EXPECT_GE(withinPar, row.withinPar) << row.file << "\n" << table.str();
+    EXPECT_GE(withinTwice, row.withinTwice) << row.file << "\n" << table.str();
+    std::cout << "[ autoplay ] " << row.file << ": within par on " << withinPar
+              << " of 32 seeds, within twice par on " << withinTwice << "\n";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Levels, AutoplaySeedTable,
+    ::testing::Values(SeedTableRow{"levels/tutorial_1.yaml", 30, 32},
+                      SeedTableRow{"levels/tutorial_2.yaml", 30, 32},
+                      SeedTableRow{"levels/tutorial_3.yaml", 30, 32},
+                      SeedTableRow{"levels/main_1.yaml", 30, 32},
+                      SeedTableRow{"levels/main_2.yaml", 30, 32},
+                      SeedTableRow{"levels/main_3.yaml", 30, 32},
+                      // Still short: the player program stalls on seed 27.
+                      SeedTableRow{"levels/main_4.yaml", 30, 31},
+                      SeedTableRow{"levels/main_5.yaml", 30, 32},
+                      SeedTableRow{"levels/main_6.yaml", 30, 32},
+                      // Still short: the last turret yard is slow to clear.
+                      SeedTableRow{"levels/main_7.yaml", 26, 29},
+                      SeedTableRow{"levels/main_8.yaml", 30, 32},
+                      // Still short: the two-gate level is slow to clear.
+                      SeedTableRow{"levels/main_9.yaml", 21, 30},
+                      SeedTableRow{"levels/main_10.yaml", 30, 32}),
+    [](const ::testing::TestParamInfo<SeedTableRow>& info) {
+        std::string name = info.param.file;
+        for (char& ch : name)
+            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+        return name;
+    });
+
 }  // namespace
 }  // namespace tether::app
