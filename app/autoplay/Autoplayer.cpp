@@ -579,6 +579,26 @@ Vec3 Autoplayer::SteerPoint(const Sight& sight, const Vec3& goal) const {
         const Vec3 back = sight.ball + out * 2.2f;
         if (reachable(back)) return back;
     }
+    // A wall between the player and the spot: the shortest way round it by a point in the
+    // open, on the leash's reach about the ball, that sees both.
+    if (!reachable(goal)) {
+        std::optional<Vec3> best;
+        float bestLength = 1e9f;
+        for (int k = 0; k < 24; ++k)
+            for (const float radius : {1.8f, 2.8f, 3.7f}) {
+                const Vec3 p = sight.ball + Turn(Vec3(1, 0, 0), 15.0f * static_cast<float>(k)) * radius;
+                const Vec3 on = Flat(goal - p);
+                const float rest = glm::length(on);
+                if (!_view->Clear(p, 0.4f) || !reachable(p)) continue;
+                if (rest > 0.2f && _view->FreeDistance(p, on, rest) < rest - 0.35f) continue;
+                const float length = FlatDistance(p, sight.player) + rest;
+                if (length < bestLength) {
+                    bestLength = length;
+                    best = p;
+                }
+            }
+        if (best) return *best;
+    }
     // A spot close to the ball is walked to straight once the ball is not in the way.
     const float clearance = std::min(kKeepClear, FlatDistance(goal, sight.ball) - 0.15f);
     if (SegmentDistance(sight.player, goal, sight.ball) >= clearance) return goal;
