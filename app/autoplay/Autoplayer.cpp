@@ -572,7 +572,12 @@ Vec3 Autoplayer::SteerPoint(const Sight& sight, const Vec3& goal) const {
     auto reachable = [&](const Vec3& p) {
         const Vec3 way = Flat(p - sight.player);
         const float d = glm::length(way);
-        return d < 0.2f || _view->FreeDistance(sight.player, way, d) >= d - 0.35f;
+        if (d < 0.2f) return true;
+        // The body's width: a corner the centre line just misses still catches a shoulder.
+        const Vec3 side = Vec3(-way.z, 0.0f, way.x) / d * 0.3f;
+        for (const Vec3& offset : {Vec3(0.0f), side, -side})
+            if (_view->FreeDistance(sight.player + offset, way, d) < d - 0.35f) return false;
+        return true;
     };
     // Touching the ball: step back from it first.
     if (r < 1.3f && FlatDistance(goal, sight.player) > kSpotTolerance) {
