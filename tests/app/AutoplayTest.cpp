@@ -260,15 +260,14 @@ INSTANTIATE_TEST_SUITE_P(
                       SeedTableRow{"levels/main_1.yaml", 30, 32},
                       SeedTableRow{"levels/main_2.yaml", 30, 32},
                       SeedTableRow{"levels/main_3.yaml", 30, 32},
-                      // Still short: the player program stalls on seed 27.
-                      SeedTableRow{"levels/main_4.yaml", 30, 31},
+                      SeedTableRow{"levels/main_4.yaml", 30, 32},
                       SeedTableRow{"levels/main_5.yaml", 30, 32},
                       SeedTableRow{"levels/main_6.yaml", 30, 32},
-                      // Still short: the last turret yard is slow to clear.
-                      SeedTableRow{"levels/main_7.yaml", 26, 29},
+                      // Still short of par on three seeds: the turret yard is slow to clear.
+                      SeedTableRow{"levels/main_7.yaml", 29, 32},
                       SeedTableRow{"levels/main_8.yaml", 30, 32},
-                      // Still short: the two-gate level is slow to clear.
-                      SeedTableRow{"levels/main_9.yaml", 21, 30},
+                      // Still short of par on ten seeds: two gates, each behind its lever.
+                      SeedTableRow{"levels/main_9.yaml", 22, 32},
                       SeedTableRow{"levels/main_10.yaml", 30, 32}),
     [](const ::testing::TestParamInfo<SeedTableRow>& info) {
         std::string name = info.param.file;

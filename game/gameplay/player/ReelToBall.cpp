@@ -19,6 +19,7 @@ TETHER_COMPONENT(ReelToBall, Component) {
     TETHER_FIELD(_obstacleLayers);
     TETHER_FIELD(_distance);
     TETHER_FIELD(_clearance);
+    TETHER_FIELD(_lowLine);
     TETHER_OP(ReelIn);
 }
 
@@ -31,13 +32,19 @@ std::optional<Vec3> ReelToBall::Landing() const {
     if (!ball) return std::nullopt;
     const Vec3 p = transform().position();
     const Vec3 b = ball->position();
-    // Level with the player's own centre, so low things underfoot do not count as walls.
     const Vec3 from(p.x, p.y, p.z), to(b.x, p.y, b.z);
     const Vec3 way = to - from;
     const float length = glm::length(way);
-    if (length < 1e-3f ||
-        !Physics::Raycast(engine(), from, way, length, _obstacleLayers, QueryTriggers::Ignore))
-        return std::nullopt;
+    if (length < 1e-3f) return std::nullopt;
+    // The lines the body sweeps: its centre and both shoulders, level with its centre and
+    // lower down, for rubble it cannot pass over.
+    const Vec3 side = Vec3(-way.z, 0.0f, way.x) / length * _clearance;
+    bool blocked = false;
+    for (const Vec3& across : {Vec3(0.0f), side, -side})
+        for (const float down : {0.0f, _lowLine})
+            blocked = blocked || Physics::Raycast(engine(), from + across - Vec3(0, down, 0), way,
+                                                  length, _obstacleLayers, QueryTriggers::Ignore);
+    if (!blocked) return std::nullopt;
 
     std::optional<Vec3> best;
     float bestDistance = 1e9f;

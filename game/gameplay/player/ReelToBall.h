@@ -18,7 +18,7 @@ class ReelToBall : public Component {
 public:
     TETHER_BINDING(ReelToBall);
 
-    /// When a wall on `_obstacleLayers` stands between the player and the ball, moves the
+    /// When a wall or rubble on `_obstacleLayers` stands between the player and the ball, moves the
     /// player to the ball's side; otherwise does nothing.
     void ReelIn();
 
@@ -32,6 +32,8 @@ public:
     float _distance = 1.6f;
     /// The player's body radius: the spot must be this clear of walls (m).
     float _clearance = 0.4f;
+    /// How far below the player's centre a second line looks for low rubble in the way (m).
+    float _lowLine = 0.3f;
 
 protected:
     void Awake() override;
