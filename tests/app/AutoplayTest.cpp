@@ -2,6 +2,7 @@
 // at it, within the par time its file states; and it plays the same for the same seed.
 #include "app/Host.h"
 #include "app/Report.h"
+#include "tests/app/ListedLevels.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefs.h"
@@ -24,37 +25,6 @@
 
 namespace tether::app {
 namespace {
-
-std::string ContentDir() {
-    const char* content = std::getenv("TETHER_CONTENT");
-    return content ? content : "content";
-}
-
-struct ListedLevel {
-    int levelNumber;
-    std::string file;
-};
-void PrintTo(const ListedLevel& level, std::ostream* out) {
-    *out << level.file;
-}
-
-// The levels in the order the game plays them: the game scene's tutorials, then its main
-// levels. Read when the tests are listed, so a level added to the scene gets its own case.
-std::vector<ListedLevel> ListedLevels() {
-    std::vector<ListedLevel> out;
-    try {
-        YAML::Node scene = YAML::LoadFile(ContentDir() + "/scenes/game.yaml");
-        for (const YAML::Node& object : scene["objects"])
-            for (const YAML::Node& c : object["components"])
-                if (c["type"].as<std::string>("") == "GameManager")
-                    for (const char* list : {"_listTutorials", "_listLevels"})
-                        for (const YAML::Node& level : c[list])
-                            out.push_back({static_cast<int>(out.size()), level.as<std::string>()});
-    } catch (const YAML::Exception&) {
-        // The content tests report an unreadable scene; the case below fails on an empty list.
-    }
-    return out;
-}
 
 class AutoplayRun {
 public:
@@ -126,10 +96,7 @@ TEST_P(AutoplayLevelTest, TheAutoplayerWinsTheLevelWithinItsParTime) {
 
 INSTANTIATE_TEST_SUITE_P(Levels, AutoplayLevelTest, ::testing::ValuesIn(ListedLevels()),
                          [](const ::testing::TestParamInfo<ListedLevel>& info) {
-                             std::string name = info.param.file;
-                             for (char& ch : name)
-                                 if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-                             return std::to_string(info.param.levelNumber) + "_" + name;
+                             return LevelCaseName(info.param);
                          });
 
 TEST(AutoplayTest, TheGameSceneListsLevels) {
@@ -270,10 +237,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SeedTableRow{"levels/main_9.yaml", 22, 32},
                       SeedTableRow{"levels/main_10.yaml", 30, 32}),
     [](const ::testing::TestParamInfo<SeedTableRow>& info) {
-        std::string name = info.param.file;
-        for (char& ch : name)
-            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-        return name;
+        return LevelCaseName({0, info.param.file}).substr(2);
     });
 
 }  // namespace

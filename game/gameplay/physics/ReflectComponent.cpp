@@ -37,6 +37,7 @@ TETHER_COMPONENT(ReflectComponent, Component) {
     TETHER_FIELD(_hitGoOnReflection);
     TETHER_FIELD(_touchRadius);
     TETHER_FIELD(_touchLayers);
+    TETHER_FIELD(_launchFollower);
     TETHER_OP_OF(Reflect, void(GameObject*, GameObject*));
     TETHER_OP(ReflectOffTouching);
 }
@@ -137,6 +138,11 @@ void ReflectComponent::ReflectOffTouching(Rigidbody* body) {
             body->SetVelocity(v);
             Report(hit, &t.collider->gameObject(), mirrored);
         }
+    Rigidbody* follower = _launchFollower.Get();
+    if (struck.empty() || !follower) return;
+    const Vec3 w = follower->velocity();
+    const Vec3 way = math::Normalized(Vec3(v.x, 0.0f, v.z));
+    follower->SetVelocity(way * glm::length(Vec3(w.x, 0.0f, w.z)) + Vec3(0.0f, w.y, 0.0f));
 }
 
 }  // namespace tether::game

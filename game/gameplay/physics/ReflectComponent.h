@@ -39,6 +39,9 @@ private:
     GoEvent _hitGoOnReflection;
     float _touchRadius = 0.0f;  // reach of a touch from this object's position (m)
     LayerMask _touchLayers;     // what a launch can rebound off
+    // The body thrown after the ball at a launch: turned with a launch's rebound, so that it
+    // follows the ball away from the wall instead of meeting it head on.
+    Ref<Rigidbody> _launchFollower;
 };
 
 }  // namespace tether::game
