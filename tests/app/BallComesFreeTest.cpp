@@ -1,9 +1,8 @@
 // No shipped level has a resting place the ball cannot be struck out of: on every level the
 // ball is laid against each side of every wall, block and gate, at its middle and as far
 // toward each end as it fits (so into every corner a wall makes with another), and the
-// player, standing on the open side, launches it straight into what it touches, and then,
-// once it has come off, from wherever it can stand. Within two launches it must have moved
-// 2 m.
+// player, standing on the open side, launches it straight into what it touches, and then
+// from wherever it can stand. Within two launches it must have moved 2 m.
 #include "app/Host.h"
 #include "tests/app/ListedLevels.h"
 
@@ -111,9 +110,11 @@ protected:
                 if (glm::length(s - p) < 0.3f) return;
             spots.push_back(p);
         };
+        const int wallLayer = host.engine->project().NameToLayer("Obstacle");
         for (BoxCollider* box : Scene().FindObjectsOfType<BoxCollider>()) {
-            if (box->isTrigger() || !((Obstacles().value >> box->gameObject().layer()) & 1))
-                continue;
+            // Walls, blocks and gates; what breaks (crates, breakable walls) frees the ball by
+            // breaking.
+            if (box->isTrigger() || box->gameObject().layer() != wallLayer) continue;
             if (const Rigidbody* rb = box->attachedRigidbody(); rb && !rb->isKinematic()) continue;
             const Transform& t = box->transform();
             const Vec3 half = box->size() * t.lossyScale() * 0.5f;
@@ -151,17 +152,39 @@ protected:
         return spots;
     }
 
-    /// Where the player stands to throw the ball resting at `at` along `into`, if anywhere.
-    std::optional<Vec3> Stand(const Vec3& at, const Vec3& into) {
-        for (float back : {2.5f, 1.8f, 3.2f}) {
-            Vec3 p = at - into * back;
-            p.y = 0.55f;
-            if (Clear(p, kBodyRadius) &&
-                !Physics::Raycast(*host.engine, p, at - p, glm::length(at - p) - kBallRadius,
-                                  Obstacles(), QueryTriggers::Ignore))
-                return p;
+    /// Where the player stands to throw the ball resting at `at` as near along `way` as the
+    /// level lets them: a spot round the ball, within the leash, with room for the body and
+    /// nothing on the lines its shoulders sweep to the ball (and, with `roomAhead`, nothing
+    /// just ahead of the ball either).
+    std::optional<Vec3> Stand(const Vec3& at, const Vec3& way, bool roomAhead = false) {
+        std::optional<Vec3> best;
+        float bestFit = -2.0f;
+        for (int k = 0; k < 24; ++k) {
+            const float a = 6.2831853f * static_cast<float>(k) / 24.0f;
+            const Vec3 from(std::cos(a), 0.0f, std::sin(a));  // the throw goes along -from
+            const float fit = glm::dot(-from, way);
+            if (fit <= bestFit) continue;
+            // Come off the wall, the throw goes where the ball has room to roll.
+            if (roomAhead && Physics::Raycast(*host.engine, at - Vec3(0, 0.25f, 0), -from, 2.6f, Obstacles(),
+                                              QueryTriggers::Ignore))
+                continue;
+            for (float back : {2.5f, 1.8f, 3.2f}) {
+                Vec3 p = at + from * back;
+                p.y = 0.55f;
+                if (!Clear(p, kBodyRadius)) continue;
+                const Vec3 side = Vec3(-from.z, 0.0f, from.x) * 0.35f;
+                bool open = true;
+                for (const Vec3& s : {Vec3(0.0f), side, -side})
+                    open = open && !Physics::Raycast(*host.engine, p + s, -from,
+                                                     back - kBallRadius - 0.05f, Obstacles(),
+                                                     QueryTriggers::Ignore);
+                if (!open) continue;
+                best = p;
+                bestFit = fit;
+                break;
+            }
         }
-        return std::nullopt;
+        return best;
     }
 
     /// Lays the ball at `at`, the player behind it, and launches up to twice: how far the
@@ -189,10 +212,12 @@ protected:
             for (int wait = 0; wait < 300 && !game::LaunchReadiness::Instance()->IsReady(); ++wait)
                 Frame(1);
             if (launch > 0) {
-                // Again, into what it still touches; or, come off the wall, away from it.
+                // Again, away from the wall where the ball has room; else into what it
+                // touches now.
                 const Vec3 now = fly->transform().position();
-                const Vec3 again = glm::length(Into(now)) > 0.5f ? Into(now) : -into;
-                if (auto spot = Stand(now, again)) player->transform().SetPosition(*spot);
+                auto spot = Stand(now, -into, true);
+                if (!spot) spot = Stand(now, glm::length(Into(now)) > 0.5f ? Into(now) : -into);
+                if (spot) player->transform().SetPosition(*spot);
                 playerBody->SetVelocity(Vec3(0.0f));
                 Frame(2);
             }
