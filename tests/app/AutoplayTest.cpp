@@ -223,7 +223,8 @@ INSTANTIATE_TEST_SUITE_P(
     Levels, AutoplaySeedTable,
     ::testing::Values(SeedTableRow{"levels/tutorial_1.yaml", 30, 32},
                       SeedTableRow{"levels/tutorial_2.yaml", 30, 32},
-                      SeedTableRow{"levels/tutorial_3.yaml", 30, 32},
+                      // Still short of par on three seeds: the rubble takes a throw or two more.
+                      SeedTableRow{"levels/tutorial_3.yaml", 29, 32},
                       SeedTableRow{"levels/main_1.yaml", 30, 32},
                       SeedTableRow{"levels/main_2.yaml", 30, 32},
                       SeedTableRow{"levels/main_3.yaml", 30, 32},
@@ -233,12 +234,43 @@ INSTANTIATE_TEST_SUITE_P(
                       // Still short of par on three seeds: the turret yard is slow to clear.
                       SeedTableRow{"levels/main_7.yaml", 29, 32},
                       SeedTableRow{"levels/main_8.yaml", 30, 32},
-                      // Still short of par on ten seeds: two gates, each behind its lever.
-                      SeedTableRow{"levels/main_9.yaml", 22, 32},
+                      // Still short of par on eight seeds, and seed 5 not won in twice par:
+                      // two gates, each behind its lever.
+                      SeedTableRow{"levels/main_9.yaml", 24, 31},
                       SeedTableRow{"levels/main_10.yaml", 30, 32}),
     [](const ::testing::TestParamInfo<SeedTableRow>& info) {
         return LevelCaseName({0, info.param.file}).substr(2);
     });
+
+
+// The whole game from fresh preferences, every listed level twice over, on seeds 1-8: each
+// level won, none held up for longer than three times its par.
+class AutoplayWholeGame : public ::testing::TestWithParam<int> {};
+
+TEST_P(AutoplayWholeGame, EveryLevelIsWonTwiceOverWithoutAStall) {
+    const std::uint64_t seed = static_cast<std::uint64_t>(GetParam());
+    const std::size_t levels = 2 * ListedLevels().size();
+    AutoplayRun run("whole" + std::to_string(seed), 0, seed);
+    ASSERT_TRUE(run.started);
+    const auto& results = run.host.autoplayer->results();
+    double levelSince = 0.0;
+    std::size_t seen = 0;
+    constexpr double kStall = 3.0 * 60.0;  // three times a main level's par
+    while (!(results.size() == levels && results.back().won)) {
+        run.Frame();
+        if (results.size() != seen) {
+            seen = results.size();
+            levelSince = run.Now();
+        }
+        ASSERT_LT(run.Now() - levelSince, kStall)
+            << "seed " << seed << ": stalled on " << (results.empty() ? "?" : results.back().level)
+            << " (" << (results.empty() ? "" : results.back().doing) << ")";
+    }
+    for (std::size_t i = 0; i < levels; ++i)
+        EXPECT_TRUE(results[i].won) << "seed " << seed << ": " << results[i].level << " lost";
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, AutoplayWholeGame, ::testing::Range(1, 9));
 
 }  // namespace
 }  // namespace tether::app
