@@ -437,7 +437,10 @@ std::optional<Autoplayer::Aim> Autoplayer::Reposition(const Sight& sight, const 
         if (d < 1e-3f || _view->Cast(end, to, d, target.object).stopped) continue;
         // From there the next throw needs room behind the ball.
         if (_view->FreeDistance(end, -to / d, 1.6f) < 1.6f) continue;
-        const float value = d + (roll.stopped ? 4.0f : 0.0f);
+        float value = d + (roll.stopped ? 4.0f : 0.0f);
+        // A way already tried from here that left the ball where it was comes last.
+        for (const auto& [from, way] : _failedShots)
+            if (FlatDistance(from, sight.ball) < 0.7f && glm::dot(way, u) > 0.96f) value += 100.0f;
         if (value >= bestValue) continue;
         bestValue = value;
         // Scored as a miss: the throw after it is the one meant to strike.
