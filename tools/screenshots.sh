@@ -35,3 +35,20 @@ shoot feel/launch ${LAUNCH_FRAME:-206} launch.yaml
 shoot feel/strike ${STRIKE_FRAME:-222} strike.yaml 2
 shoot feel/win 190 win.yaml 3 --debug
 shoot feel/lose 190 lose.yaml 3 --debug
+
+# The fights read on a portrait phone, under docs/feel/ (set FEEL_DIR to shoot them elsewhere,
+# say docs/feel/before from an older build to compare).
+feel=${FEEL_DIR:-feel}
+mkdir -p "$out/$feel"
+shoot "$feel/start_hint" 120 start.yaml 3
+shoot "$feel/skins" 140 skins.yaml 3
+shoot "$feel/tip_panel" 200 launch.yaml
+shoot "$feel/dimmed_arrow" 250 relaunch.yaml
+shoot "$feel/main1_play" 230 play_start.yaml 3
+shoot "$feel/main1_crowded" 400 play_start.yaml 3
+shoot "$feel/main1_lost" 900 play_start.yaml 3
+shoot "$feel/main5_start" 200 play_start.yaml 7
+shoot "$feel/main10_start" 200 play_start.yaml 12
+shoot "$feel/main10_shots" 420 play_start.yaml 12
+shoot "$feel/edge_marker" 200 edge_marker.yaml 3
+shoot "$feel/tutorial1_pad" 160 play_start.yaml 0

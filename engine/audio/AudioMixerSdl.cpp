@@ -19,6 +19,16 @@ constexpr int kPitchStepsPerUnit = 200;  // half a percent
 int MixVolume(float v) {
     return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME));
 }
+
+// The bus's two stages, called by the mixer on the sound thread.
+void BusPostMix(void* bus, Uint8* stream, int bytes) {
+    static_cast<MasterBus*>(bus)->Process(reinterpret_cast<std::int16_t*>(stream),
+                                          static_cast<std::size_t>(bytes) / sizeof(std::int16_t));
+}
+void BusDuckMusic(int, void* stream, int bytes, void* bus) {
+    static_cast<MasterBus*>(bus)->DuckMusic(static_cast<std::int16_t*>(stream),
+                                            static_cast<std::size_t>(bytes) / sizeof(std::int16_t));
+}
 }  // namespace
 
 struct AudioMixerSdl::Chunk {
@@ -49,10 +59,18 @@ std::unique_ptr<AudioMixerSdl> AudioMixerSdl::Open(int channels, const std::stri
     const int allocated = mix->AllocateChannels(std::max(2, channels));
     mix->ReserveChannels(1);
     mixer->_voiceOnChannel.assign(static_cast<std::size_t>(allocated), 0);
+    if (mixer->_format == AUDIO_S16SYS) {
+        mixer->_bus = std::make_unique<MasterBus>(mixer->_rate, mixer->_channels);
+        mix->SetPostMix(&BusPostMix, mixer->_bus.get());
+        mixer->SetMasterVolume(1.0f);
+    } else {
+        Log::Warning("audio: the sound output's sample format has no limiter; loud moments may clip");
+    }
     return mixer;
 }
 
 AudioMixerSdl::~AudioMixerSdl() {
+    _mix.SetPostMix(nullptr, nullptr);
     _mix.HaltChannel(-1);
     _mix.CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -120,8 +138,10 @@ void AudioMixerSdl::PlayMusic(const Sound& sound, float volume) {
     if (sound.samples.empty()) return;
     Chunk* chunk = ChunkFor(sound, kPitchStepsPerUnit);
     if (!chunk) return;
-    if (_mix.PlayChannelTimed(kMusicChannel, &chunk->chunk, sound.loop ? -1 : 0, -1) >= 0)
-        _mix.Volume(kMusicChannel, MixVolume(volume));
+    if (_mix.PlayChannelTimed(kMusicChannel, &chunk->chunk, sound.loop ? -1 : 0, -1) < 0) return;
+    _mix.Volume(kMusicChannel, MixVolume(volume));
+    // The mixer drops a channel's effects when it stops, so the duck goes on with each loop.
+    if (_bus) _mix.RegisterEffect(kMusicChannel, &BusDuckMusic, nullptr, _bus.get());
 }
 
 void AudioMixerSdl::SetMusicVolume(float volume) {
@@ -133,7 +153,8 @@ void AudioMixerSdl::StopMusic() {
 }
 
 void AudioMixerSdl::SetMasterVolume(float volume) {
-    _mix.MasterVolume(MixVolume(volume));
+    // Channels are mixed with the bus's headroom; the bus gives the level back.
+    _mix.MasterVolume(MixVolume(_bus ? volume * MasterBus::kChannelHeadroom : volume));
 }
 
 }  // namespace tether

@@ -1,10 +1,12 @@
 // The audio device on SDL2_mixer: a pool of channels for effects and one kept for music. The
 // mixer library is loaded when the device first opens (MixerLibrary).
 // SDL_mixer has no pitch control, so each pitch a sound is played at is resampled once (in
-// steps of half a percent) and kept with the sound.
+// steps of half a percent) and kept with the sound. What the mixer puts out passes through
+// the master bus (MasterBus): a limiter, and the music ducked under loud moments.
 #pragma once
 
 #include "engine/audio/AudioDevice.h"
+#include "engine/audio/MasterBus.h"
 #include "engine/audio/MixerLibrary.h"
 
 #include <map>
@@ -44,6 +46,8 @@ private:
     // Chunks by sound and pitch step; each keeps its converted samples alive while it plays.
     std::map<std::pair<const Sound*, int>, std::unique_ptr<Chunk>> _chunks;
     std::vector<int> _voiceOnChannel;  // the voice each channel plays, 0 for none
+    // Null when the output's sample format is not the 16-bit one the bus works in.
+    std::unique_ptr<MasterBus> _bus;
 };
 
 }  // namespace tether

@@ -59,6 +59,8 @@ const MixerLibrary* MixerLibrary::Load(const std::string& file, std::string& err
     Resolve(handle, "Mix_Playing", lib->Playing, missing);
     Resolve(handle, "Mix_Volume", lib->Volume, missing);
     Resolve(handle, "Mix_MasterVolume", lib->MasterVolume, missing);
+    Resolve(handle, "Mix_SetPostMix", lib->SetPostMix, missing);
+    Resolve(handle, "Mix_RegisterEffect", lib->RegisterEffect, missing);
     if (!missing.empty()) {
         error = "the sound mixer " + file + " lacks " + missing + " (SDL2_mixer 2.6 or later needed)";
         SDL_UnloadObject(handle);

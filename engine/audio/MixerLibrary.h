@@ -32,6 +32,8 @@ public:
     decltype(&::Mix_Playing) Playing = nullptr;
     decltype(&::Mix_Volume) Volume = nullptr;
     decltype(&::Mix_MasterVolume) MasterVolume = nullptr;
+    decltype(&::Mix_SetPostMix) SetPostMix = nullptr;
+    decltype(&::Mix_RegisterEffect) RegisterEffect = nullptr;
 
 private:
     MixerLibrary() = default;

@@ -14,6 +14,7 @@ namespace tether::game {
 
 TETHER_COMPONENT(UISkinsScreen, Component) {
     TETHER_FIELD(_panel);
+    TETHER_FIELD(_covers);
     TETHER_FIELD(_scrollRect);
     TETHER_FIELD(_cardTemplate);
     TETHER_FIELD(_coinsText);
@@ -25,12 +26,14 @@ TETHER_COMPONENT(UISkinsScreen, Component) {
 
 void UISkinsScreen::Open() {
     if (GameObject* panel = _panel.Get()) panel->SetActive(true);
+    if (GameObject* covered = _covers.Get()) covered->SetActive(false);
     if (!_built) BuildCards();
     Refresh();
 }
 
 void UISkinsScreen::Close() {
     if (GameObject* panel = _panel.Get()) panel->SetActive(false);
+    if (GameObject* covered = _covers.Get()) covered->SetActive(true);
 }
 
 void UISkinsScreen::BuildCards() {

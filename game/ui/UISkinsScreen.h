@@ -24,6 +24,9 @@ public:
 
     /// The screen's own panel, shown by Open and hidden by Close.
     Ref<GameObject> _panel;
+    /// What the open screen covers (the HUD, whose coin total it shows itself): hidden by Open
+    /// and shown again by Close.
+    Ref<GameObject> _covers;
     Ref<SelectionGroupScrollRect> _scrollRect;
     TemplateRef _cardTemplate;
     Ref<Text> _coinsText;

@@ -1,6 +1,7 @@
 // The skins screen played headless through the shipped content: the skin button opens it, a
 // drag moves the row without choosing, a tap wears an earned skin on the character at once,
-// a locked one stays locked, and the choice is still worn in the next run.
+// a locked one stays locked, the HUD is covered while it is open, and the choice is still
+// worn in the next run.
 #include "app/Host.h"
 
 #include "engine/core/GameObject.h"
@@ -91,8 +92,11 @@ TEST_F(SkinsScreenRunTest, OpensScrollsWearsAndRemembers) {
     EXPECT_FALSE(panel->activeSelf());
     const Color firstSkin = TorsoColour();
 
+    GameObject* hud = Find("/UI/Hud");
+    ASSERT_TRUE(hud && hud->activeInHierarchy());
     Tap(*button);
     ASSERT_TRUE(panel->activeSelf());
+    EXPECT_FALSE(hud->activeInHierarchy()) << "the HUD shows through (its coin total twice)";
     GameObject* row = Find("/UI/Start/Skins/Viewport/Row");
     GameObject* second = Find("/UI/Start/Skins/Viewport/Row/Skin2");
     GameObject* fourth = Find("/UI/Start/Skins/Viewport/Row/Skin4");
@@ -121,6 +125,7 @@ TEST_F(SkinsScreenRunTest, OpensScrollsWearsAndRemembers) {
 
     Tap(*Find("/UI/Start/Skins/DoneButton"));
     EXPECT_FALSE(panel->activeSelf());
+    EXPECT_TRUE(hud->activeInHierarchy()) << "the HUD is back with the start screen";
 
     // The next run wears it from the start.
     host.reset();

@@ -14,6 +14,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "game/core/GameManager.h"
 #include "game/gameplay/creatures/HealthComponent.h"
+#include "game/gameplay/player/LaunchReadiness.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UIState.h"
 
@@ -207,6 +208,38 @@ TEST_F(LessonsTest, TheLeverCallsForTheBallOnceBothHaveSettledNearIt) {
     }
     EXPECT_GT(largest, rest * 1.3f) << "the knob blinked";
     EXPECT_FLOAT_EQ(knob->transform().localScale().x, rest) << "and settled back";
+}
+
+TEST_F(LessonsTest, TheFirstLessonsPadOpensOnlyWithTheFirstLaunch) {
+    // Standing on the pad, with the ball pushed onto it too, before any launch: no win. Then
+    // pulled back and let go: the pad opens, and stepping on it wins.
+    ASSERT_TRUE(StartGame(0)) << "the game did not start";
+    app::InputScript script = Launch("[0, -1]", 200);
+    Play(script, 40);
+    GameObject* player = Find("/Tutorial1/PlayerRig/Player");
+    GameObject* ball = Find("/Tutorial1/PlayerRig/Ball");
+    GameObject* pad = Find("/Tutorial1/FinishPad");
+    ASSERT_TRUE(player && ball && pad);
+    const Vec3 onPad = pad->transform().position();
+    auto* body = player->GetComponent<Rigidbody>();
+    ball->GetComponent<Rigidbody>()->SetPosition(onPad + Vec3(1.0f, 0.5f, 0));
+    body->SetPosition(onPad + Vec3(0, 0.6f, 0));
+    Play(script, 30);
+    EXPECT_EQ(game::GameManager::Instance()->LevelNum(), 0) << "won without a launch";
+
+    // Back at the start with the ball ahead, the stick still pulled back until the release.
+    ball->GetComponent<Rigidbody>()->SetPosition(Vec3(0, 0.5f, 1.5f));
+    body->SetPosition(Vec3(0, 0.6f, 0));
+    Play(script, 200 - 70 + 40);
+    EXPECT_EQ(game::GameManager::Instance()->LevelNum(), 0) << "won by the launch alone";
+    ASSERT_EQ(game::LaunchReadiness::Instance()->Launches(), 1) << "the ball was not launched";
+    Play(script, 90);  // the flight ends
+    EXPECT_TRUE(Find("/Tutorial1/FinishPad/Marker")->activeSelf()) << "the pad shows no marker";
+    // The leash keeps the player near the ball, so both go, as before.
+    ball->GetComponent<Rigidbody>()->SetPosition(onPad + Vec3(1.0f, 0.5f, 0));
+    body->SetPosition(onPad + Vec3(0, 0.6f, 0));
+    Play(script, 20);
+    EXPECT_EQ(game::GameManager::Instance()->LevelNum(), 1) << "the opened pad did not win";
 }
 
 }  // namespace

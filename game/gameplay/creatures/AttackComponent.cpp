@@ -9,6 +9,7 @@ namespace tether::game {
 
 TETHER_COMPONENT(AttackComponent, Component) {
     TETHER_FIELD(_damage);
+    TETHER_FIELD(_cause);
     TETHER_FIELD(_onAttackComplete);
     TETHER_OP(Attack);
 }
@@ -17,7 +18,7 @@ void AttackComponent::Attack(GameObject* target) {
     if (!target) return;
     HealthComponent* health = target->GetComponent<HealthComponent>();
     if (!health) return;
-    health->ApplyDamage(_damage);
+    health->ApplyDamageFrom(_damage, _cause);
     _onAttackComplete.Invoke();
 }
 

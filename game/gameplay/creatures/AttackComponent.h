@@ -5,6 +5,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 
+#include <string>
+
 namespace tether::game {
 
 class AttackComponent : public Component {
@@ -16,6 +18,8 @@ public:
 
     /// Hit points taken per attack.
     int _damage = 1;
+    /// What a run ended by this attack says it was ("Caught by a chaser").
+    std::string _cause;
     /// Raised after every attack on an object that has a health, accepted or not.
     WiredEvent<> _onAttackComplete;
 };

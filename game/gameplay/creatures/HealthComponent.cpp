@@ -32,7 +32,13 @@ void HealthComponent::Start() {
 }
 
 void HealthComponent::ApplyDamage(int damage) {
+    ApplyDamageFrom(damage, {});
+}
+
+void HealthComponent::ApplyDamageFrom(int damage, const std::string& cause) {
     if (!_isAlive || _isImmortal || _invincible.IsLocked()) return;
+    // Kept before the events, so a listener of the hit or of the death can tell what it was.
+    _lastCause = cause;
     _currentHealth -= damage;
     OnDamage.Invoke();
     // Read again: a listener may have changed the hit points.

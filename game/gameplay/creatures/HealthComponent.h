@@ -7,12 +7,18 @@
 #include "engine/core/Event.h"
 #include "game/gameplay/creatures/Lock.h"
 
+#include <string>
+
 namespace tether::game {
 
 class HealthComponent : public Component {
 public:
     /// The only way hit points change after start; ignored while dead, immortal or locked.
     void ApplyDamage(int damage);
+    /// The same, naming what dealt it; an accepted hit keeps the name as the last cause.
+    void ApplyDamageFrom(int damage, const std::string& cause);
+    /// What dealt the last accepted hit, as its attacker names it (empty: none named).
+    const std::string& LastCause() const { return _lastCause; }
 
     /// The lock that makes this health invincible; holders retain and release it.
     Lock& Invincible() { return _invincible; }
@@ -40,6 +46,7 @@ protected:
 private:
     int _currentHealth = 0;
     Lock _invincible;
+    std::string _lastCause;
     bool _isAlive = false;
     bool _isInitialized = false;
 };

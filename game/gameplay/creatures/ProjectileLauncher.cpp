@@ -9,6 +9,7 @@
 #include "engine/core/Scene.h"
 #include "engine/physics/Collider.h"
 #include "game/gameplay/creatures/Projectile.h"
+#include "game/gameplay/utils/SceneObjectExtensions.h"
 
 #include <algorithm>
 
@@ -30,8 +31,10 @@ Projectile* ProjectileLauncher::Launch(Vec3 dir) {
     if (!loader || _template.empty()) return nullptr;
     const Vec3 position = firePoint ? firePoint->position() : transform().position();
     const Quat rotation = math::LookRotation(dir, math::kUp);
-    GameObject* shot = loader->Instantiate(_template.path, position, rotation,
-                                           _containerForInstances.Get());
+    // Shots go with the shooter's level unless level data names a container.
+    Transform* container = _containerForInstances.Get();
+    if (!container) container = SceneObjectExtensions::SpawnParentOf(gameObject());
+    GameObject* shot = loader->Instantiate(_template.path, position, rotation, container);
     if (!shot) return nullptr;
     Projectile* projectile = shot->GetComponent<Projectile>();
     if (!projectile) {

@@ -10,6 +10,7 @@
 #include "engine/core/Transform.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/gameplay/mechanisms/Shard.h"
+#include "game/gameplay/utils/SceneObjectExtensions.h"
 
 #include <algorithm>
 #include <cmath>
@@ -92,8 +93,11 @@ void ShardBurst::Spawn(Vec3 point, float radius, const Color& color) {
     const int count =
         std::clamp(static_cast<int>(std::lround(_shardCount * std::sqrt(scale))), 1, 64);
     Random rng(BurstSeed(time().frameCount, point));
+    // Shards go with the level they burst in.
+    Transform* parent = SceneObjectExtensions::SpawnParentOf(gameObject());
     for (int i = 0; i < count; ++i) {
         GameObject& go = scene().CreateObject("Shard");
+        if (parent) go.transform().SetParent(parent, false);
         go.transform().SetPosition(point);
         go.transform().SetLocalScale(Vec3(_size * std::sqrt(scale) * rng.Range(0.6f, 1.2f)));
         go.transform().SetRotation(math::FromEulerDegrees(

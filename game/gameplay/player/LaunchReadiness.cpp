@@ -23,6 +23,7 @@ TETHER_COMPONENT(LaunchReadiness, Component) {
     TETHER_FIELD(_shakeCycles);
     TETHER_FIELD(_onRefused);
     TETHER_FIELD(_onReady);
+    TETHER_FIELD(_onFirstLaunch);
 }
 
 void LaunchReadiness::Awake() {
@@ -51,7 +52,10 @@ bool LaunchReadiness::ComputeReady() const {
 void LaunchReadiness::Update() {
     const BallFlyManager* fly = _flyManager.Get();
     const bool flying = fly && fly->IsFlying();
-    if (flying && !_wasFlying) ++_launches;
+    if (flying && !_wasFlying) {
+        ++_launches;
+        if (_launches == 1) _onFirstLaunch.Invoke();
+    }
     _wasFlying = flying;
 
     const bool ready = ComputeReady();

@@ -44,6 +44,8 @@ public:
     /// Raised on each refused release, and when a launch becomes possible again.
     WiredEvent<> _onRefused;
     WiredEvent<> _onReady;
+    /// Raised when the level's first flight of the ball starts (a lesson can wait for it).
+    WiredEvent<> _onFirstLaunch;
 
 protected:
     void Awake() override;

@@ -1,5 +1,7 @@
-// Layer membership as a bit test on the mask.
+// Layer membership as a bit test on the mask; the spawn parent as the hierarchy's root.
 #include "game/gameplay/utils/SceneObjectExtensions.h"
+
+#include "engine/core/Transform.h"
 
 #include <cstdint>
 
@@ -10,6 +12,11 @@ bool IsInLayer(const GameObject& object, LayerMask mask) {
     const auto bits = static_cast<std::uint32_t>(mask.value);
     const std::uint32_t layerBit = 1u << static_cast<unsigned>(object.layer());
     return bits == (bits | layerBit);
+}
+
+Transform* SpawnParentOf(GameObject& object) {
+    Transform& root = object.transform().root();
+    return &root == &object.transform() ? nullptr : &root;
 }
 
 }  // namespace tether::game::SceneObjectExtensions

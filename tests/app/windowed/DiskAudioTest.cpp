@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <unistd.h>
 #include <chrono>
 #include <cstdint>
@@ -95,6 +97,60 @@ TEST(DiskAudioTest, AStrikeInAWindowedRunWritesSoundToTheDevice) {
         }
         EXPECT_GT(Peak(out, struckAt, Size(out)), 2000) << "the strike was not heard";
     }
+    ::unsetenv("SDL_AUDIODRIVER");
+    ::unsetenv("SDL_DISKAUDIOFILE");
+    fs::remove_all(dir);
+}
+
+// Samples at or past full scale in the file: clipped ones.
+long Clipped(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::vector<std::int16_t> s(fs::file_size(p) / 2);
+    in.read(reinterpret_cast<char*>(s.data()), static_cast<std::streamsize>(s.size() * 2));
+    return std::count_if(s.begin(), s.end(), [](std::int16_t v) { return v >= 32767 || v <= -32767; });
+}
+
+TEST(DiskAudioTest, AFightInTheFirstMainLevelNeverClips) {
+    // The built-in player fights the chasers of the first main level for twelve seconds in
+    // real time, music and all: strikes, kills and hits on the player stack up in the mix.
+    const fs::path dir = fs::temp_directory_path() / ("tether_fight_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "prefs");
+    const fs::path out = dir / "mixed.raw";
+    ::setenv("SDL_AUDIODRIVER", "disk", 1);
+    ::setenv("SDL_DISKAUDIOFILE", out.c_str(), 1);
+    {
+        std::ofstream(dir / "prefs" / "prefs.txt") << "tether-prefs 1\nLevel=3\nend 1\n";
+        Host host;
+        const char* content = std::getenv("TETHER_CONTENT");
+        host.contentDir = content ? content : "content";
+        host.options.prefs = (dir / "prefs").string();
+        host.options.scene = "game";
+        host.options.autoplay = true;
+        host.options.seed = 3;
+        ASSERT_TRUE(SetupHost(host)) << "no window: is a display available?";
+        ASSERT_TRUE(StartFirstScene(host));
+        FinishStartup(host);
+        ASSERT_EQ(dynamic_cast<AudioRecorder*>(&host.audio->device()), nullptr)
+            << "the disk driver did not open as a sound device";
+        const auto start = std::chrono::steady_clock::now();
+        for (int frame = 1; frame <= 60 * 12; ++frame) {
+            BeforeFrame(host);
+            host.engine->Frame(1.0f / 60.0f);
+            host.window->Present();
+            std::this_thread::sleep_until(start + std::chrono::microseconds(frame * 16667));
+        }
+        const int strikes = host.audio->PlayCount("sounds/strike_small.yaml") +
+                            host.audio->PlayCount("sounds/strike_medium.yaml") +
+                            host.audio->PlayCount("sounds/strike_large.yaml");
+        EXPECT_GE(strikes, 2) << "too quiet a fight to tell";
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        host.engine.reset();
+        host.audio.reset();
+    }
+    ASSERT_GT(Size(out), 44100u * 4 * 8) << "less than eight seconds were written";
+    EXPECT_GT(Peak(out, 0, Size(out)), 8000) << "the fight was hardly heard";
+    EXPECT_EQ(Clipped(out), 0);
     ::unsetenv("SDL_AUDIODRIVER");
     ::unsetenv("SDL_DISKAUDIOFILE");
     fs::remove_all(dir);

@@ -205,5 +205,32 @@ TEST_F(HealthTest, AttackCompletesOnAnyHealthButNotWithout) {
     EXPECT_EQ(h.CurrentHealth(), -1);
 }
 
+TEST_F(HealthTest, TheLastCauseIsThatOfTheLastAcceptedHitAndIsReadableByItsListeners) {
+    auto& h = MakeHealth(4, true, 0.5f);
+    auto& chaser = Create("Chaser").AddComponent<AttackComponent>();
+    chaser._cause = "Caught by a chaser";
+    auto& shot = Create("Shot").AddComponent<AttackComponent>();
+    shot._cause = "Hit by a shot";
+    std::string heardOnDie;
+    h.OnDie.AddListener([&] { heardOnDie = h.LastCause(); });
+    Step();
+    EXPECT_EQ(h.LastCause(), "");
+
+    chaser.Attack(&h.gameObject());
+    EXPECT_EQ(h.LastCause(), "Caught by a chaser");
+    shot.Attack(&h.gameObject());  // inside the grace: refused, and the cause stays
+    EXPECT_EQ(h.CurrentHealth(), 3);
+    EXPECT_EQ(h.LastCause(), "Caught by a chaser");
+    StepSeconds(0.6f);
+    shot.Attack(&h.gameObject());
+    EXPECT_EQ(h.LastCause(), "Hit by a shot");
+    StepSeconds(0.6f);
+    h.ApplyDamage(1);  // a hit that names nothing leaves no stale name behind
+    EXPECT_EQ(h.LastCause(), "");
+    StepSeconds(0.6f);
+    chaser.Attack(&h.gameObject());  // the last one: its name is known when the death is told
+    EXPECT_EQ(heardOnDie, "Caught by a chaser");
+}
+
 }  // namespace
 }  // namespace tether::game

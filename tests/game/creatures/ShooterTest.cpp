@@ -99,6 +99,32 @@ TEST_F(ShooterTest, TheShotFliesAlongTheDirectionFixedAtTheTrigger) {
     EXPECT_GT(glm::dot(math::Normalized(moved), d), 0.999f);
 }
 
+TEST_F(ShooterTest, ShotsGoWithTheShootersLevelUnlessLevelDataNamesAContainer) {
+    SimpleRangeEnemy& s = Shooter({3, 0.55f, 4}, 10.0f);
+    GameObject& named = Create("Shots");
+    SimpleRangeEnemy& other = Shooter({-3, 0.55f, 4}, 10.0f);
+    other.GetComponent<ProjectileLauncher>()->_containerForInstances = &named.transform();
+    StartPlay();
+    Frame();
+    s.OnShoot();
+    other.OnShoot();
+    Transform& level = s.transform().root();
+    ASSERT_NE(&level, &s.transform());
+    std::vector<Projectile*> shots = scene().FindObjectsOfType<Projectile>();
+    ASSERT_EQ(shots.size(), 2u);
+    int underLevel = 0, underNamed = 0;
+    for (Projectile* shot : shots) {
+        underLevel += shot->transform().parent() == &level;
+        underNamed += shot->transform().parent() == &named.transform();
+    }
+    EXPECT_EQ(underLevel, 1);
+    EXPECT_EQ(underNamed, 1);
+    // The level goes (a win, a loss, a retry): its shots go with it, mid-flight.
+    scene().Destroy(level.gameObject());
+    Frame();
+    EXPECT_EQ(scene().FindObjectsOfType<Projectile>().size(), 1u) << "only the named container's";
+}
+
 TEST_F(ShooterTest, ADeadOrVanishingShooterFiresNothing) {
     SimpleRangeEnemy& dead = Shooter({-2, 0.55f, 4}, 10.0f);
     SimpleRangeEnemy& going = Shooter({2, 0.55f, 4}, 10.0f);

@@ -64,6 +64,23 @@ TEST_F(ShardBurstTest, ABurstFliesOutStaysAboveGroundAndIsGone) {
     EXPECT_TRUE(burst.LiveShards().empty());
 }
 
+TEST_F(ShardBurstTest, ShardsOutliveWhatBrokeButGoWithTheLevel) {
+    GameObject& level = Create("Level");
+    ShardBurst& burst = MakeBurst();
+    burst.transform().SetParent(&level.transform());
+    Step(1);
+    CallOp(burst, "PlayHere");
+    const auto shards = burst.LiveShards();
+    ASSERT_FALSE(shards.empty());
+    for (GameObject* s : shards) EXPECT_EQ(s->transform().parent(), &level.transform());
+    scene().Destroy(burst.gameObject());
+    Step(1);
+    EXPECT_EQ(ShardsInScene(), static_cast<int>(shards.size())) << "the wall went, not its shards";
+    scene().Destroy(level);
+    Step(1);
+    EXPECT_EQ(ShardsInScene(), 0) << "the level went and its shards with it";
+}
+
 TEST_F(ShardBurstTest, ABiggerBlastThrowsMoreAndFaster) {
     ShardBurst& burst = MakeBurst();
     Step(1);
