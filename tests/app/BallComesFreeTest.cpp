@@ -3,12 +3,10 @@
 // toward each end as it fits (so into every corner a wall makes with another), and the
 // player, standing on the open side, launches it straight into what it touches, and then
 // from wherever it can stand. Within two launches it must have moved 2 m.
-#include "app/Host.h"
-#include "tests/app/ListedLevels.h"
+#include "tests/app/ShippedLevelTest.h"
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Prefs.h"
 #include "engine/core/Project.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
@@ -22,14 +20,11 @@
 #include "game/gameplay/player/LaunchReadiness.h"
 #include "game/gameplay/player/MoveComponent.h"
 #include "game/gameplay/player/Player.h"
-#include "game/ui/UIManager.h"
 
 #include <gtest/gtest.h>
 #include <glm/geometric.hpp>
 
-#include <unistd.h>
 #include <array>
-#include <filesystem>
 #include <optional>
 #include <sstream>
 #include <span>
@@ -42,23 +37,10 @@ namespace {
 constexpr float kBallRadius = 0.5f;
 constexpr float kBodyRadius = 0.4f;
 
-class BallComesFreeTest : public ::testing::TestWithParam<ListedLevel> {
+class BallComesFreeTest : public ShippedLevelTest {
 protected:
     void SetUp() override {
-        dir = std::filesystem::temp_directory_path() /
-              ("tether_comesfree_" + std::to_string(::getpid()) + "_" +
-               std::to_string(GetParam().levelNumber));
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-        Prefs(dir).SetInt("Level", GetParam().levelNumber);
-        host.contentDir = ContentDir();
-        host.options.headless = true;
-        host.options.scene = "game";
-        host.options.prefs = dir.string();
-        ASSERT_TRUE(SetupHost(host) && StartFirstScene(host)) << "the game did not start";
-        Frame(1);
-        ASSERT_TRUE(game::UIManager::Instance());
-        game::UIManager::Instance()->OnStartGameClick();
+        StartLevel("comesfree");
         // Nobody to fight: only the ball and the level's geometry count here.
         for (auto* e : Scene().FindObjectsOfType<game::AbstractSimpleEnemy>())
             e->gameObject().SetActive(false);
@@ -68,15 +50,7 @@ protected:
         fly = Scene().FindObjectOfType<game::BallFlyManager>();
         ASSERT_TRUE(fly && game::Player::Instance() && game::MoveComponent::Instance());
     }
-    void TearDown() override {
-        host.engine.reset();
-        std::filesystem::remove_all(dir);
-    }
 
-    tether::Scene& Scene() { return host.engine->scene(); }
-    void Frame(int n) {
-        for (int i = 0; i < n; ++i) host.engine->Frame(1.0f / 60.0f);
-    }
     LayerMask Obstacles() const {
         const ProjectSettings& project = host.engine->project();
         return {static_cast<std::int32_t>((1u << project.NameToLayer("Obstacle")) |
@@ -232,8 +206,6 @@ protected:
         return moved;
     }
 
-    std::filesystem::path dir;
-    Host host;
     game::BallFlyManager* fly = nullptr;
 };
 

@@ -2,14 +2,11 @@
 // without firing anything twice, every lever lights its knob and opens its gate with the
 // gate's rumble, and a level torn down with its breakable walls standing raises none of
 // their events.
-#include "app/Host.h"
-#include "tests/app/ListedLevels.h"
+#include "tests/app/ShippedLevelTest.h"
 #include "tests/game/mechanisms/RegistryAccess.h"
 
 #include "engine/audio/AudioSystem.h"
-#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Prefs.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/render/MeshRenderer.h"
@@ -20,12 +17,9 @@
 #include "game/gameplay/mechanisms/LeverComponent.h"
 #include "game/gameplay/physics/OnCollisionComponent.h"
 #include "game/gameplay/player/BallFlyManager.h"
-#include "game/ui/UIManager.h"
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -34,44 +28,22 @@ namespace {
 
 using test::FieldOf;
 
-class LevelMechanismsTest : public ::testing::TestWithParam<ListedLevel> {
+class LevelMechanismsTest : public ShippedLevelTest {
 protected:
     void SetUp() override {
-        dir = std::filesystem::temp_directory_path() /
-              ("tether_mechanisms_" + std::to_string(::getpid()) + "_" +
-               std::to_string(GetParam().levelNumber));
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-        Prefs(dir).SetInt("Level", GetParam().levelNumber);
-        host.contentDir = ContentDir();
-        host.options.headless = true;
-        host.options.scene = "game";
-        host.options.prefs = dir.string();
-        ASSERT_TRUE(SetupHost(host) && StartFirstScene(host)) << "the game did not start";
-        Frame(1);
-        game::UIManager::Instance()->OnStartGameClick();
+        StartLevel("mechanisms");
         Frame(2);
-    }
-    void TearDown() override {
-        host.engine.reset();
-        std::filesystem::remove_all(dir);
-    }
-    void Frame(int n) {
-        for (int i = 0; i < n; ++i) host.engine->Frame(1.0f / 60.0f);
     }
     template <class T>
     std::vector<T*> All() {
-        return host.engine->scene().FindObjectsOfType<T>();
+        return Scene().FindObjectsOfType<T>();
     }
-
-    std::filesystem::path dir;
-    Host host;
 };
 
 TEST_P(LevelMechanismsTest, ALeverThrowsOnceLightsItsKnobAndOpensItsGateWithItsRumble) {
     const std::vector<game::LeverComponent*> levers = All<game::LeverComponent>();
     if (levers.empty()) GTEST_SKIP() << GetParam().file << " has no lever";
-    auto* ball = host.engine->scene().FindObjectOfType<game::BallFlyManager>();
+    auto* ball = Scene().FindObjectOfType<game::BallFlyManager>();
     ASSERT_TRUE(ball);
     for (game::LeverComponent* lever : levers) {
         const std::string name = GetParam().file + ": " + lever->gameObject().name();
@@ -134,7 +106,7 @@ TEST_P(LevelMechanismsTest, ALevelTornDownWithItsWallsStandingBreaksNone) {
     game::DestructiblesContainer* wall = All<game::DestructiblesContainer>().front();
     int first = 0;
     FieldOf<WiredEvent<>>(*wall, "_onFirstDestruction").AddListener([&] { ++first; });
-    host.engine->scene().Destroy(wall->transform().GetChild(0)->gameObject());
+    Scene().Destroy(wall->transform().GetChild(0)->gameObject());
     Frame(2);
     EXPECT_EQ(first, 1);
 }
