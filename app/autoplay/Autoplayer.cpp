@@ -594,7 +594,8 @@ Vec3 Autoplayer::SteerPoint(const Sight& sight, const Vec3& goal) const {
         float bestLength = 1e9f;
         for (int k = 0; k < 24; ++k)
             for (const float radius : {1.8f, 2.8f, 3.7f}) {
-                const Vec3 p = sight.ball + Turn(Vec3(1, 0, 0), 15.0f * static_cast<float>(k)) * radius;
+                const float turn = 15.0f * static_cast<float>(k);
+                const Vec3 p = sight.ball + Turn(Vec3(1, 0, 0), turn) * radius;
                 const Vec3 on = Flat(goal - p);
                 const float rest = glm::length(on);
                 if (!_view->Clear(p, 0.4f) || !reachable(p)) continue;

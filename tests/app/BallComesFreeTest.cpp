@@ -26,8 +26,8 @@
 
 #include <array>
 #include <optional>
-#include <sstream>
 #include <span>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -64,8 +64,8 @@ protected:
     /// The way into what a ball resting at `at` touches: against its sides' normals.
     Vec3 Into(const Vec3& at) {
         std::array<Ref<Collider>, 8> found;
-        const int n = Physics::OverlapSphere(*host.engine, at, kBallRadius + 0.1f,
-                                             std::span(found), Obstacles(), QueryTriggers::Ignore);
+        const int n = Physics::OverlapSphere(*host.engine, at, kBallRadius + 0.1f, std::span(found),
+                                             Obstacles(), QueryTriggers::Ignore);
         Vec3 into(0.0f);
         for (int i = 0; i < n; ++i)
             if (Collider* c = found[static_cast<std::size_t>(i)].Get()) {
@@ -139,8 +139,8 @@ protected:
             const float fit = glm::dot(-from, way);
             if (fit <= bestFit) continue;
             // Come off the wall, the throw goes where the ball has room to roll.
-            if (roomAhead && Physics::Raycast(*host.engine, at - Vec3(0, 0.25f, 0), -from, 2.6f, Obstacles(),
-                                              QueryTriggers::Ignore))
+            if (roomAhead && Physics::Raycast(*host.engine, at - Vec3(0, 0.25f, 0), -from, 2.6f,
+                                              Obstacles(), QueryTriggers::Ignore))
                 continue;
             for (float back : {2.5f, 1.8f, 3.2f}) {
                 Vec3 p = at + from * back;
@@ -149,9 +149,9 @@ protected:
                 const Vec3 side = Vec3(-from.z, 0.0f, from.x) * 0.35f;
                 bool open = true;
                 for (const Vec3& s : {Vec3(0.0f), side, -side})
-                    open = open && !Physics::Raycast(*host.engine, p + s, -from,
-                                                     back - kBallRadius - 0.05f, Obstacles(),
-                                                     QueryTriggers::Ignore);
+                    open = open &&
+                           !Physics::Raycast(*host.engine, p + s, -from, back - kBallRadius - 0.05f,
+                                             Obstacles(), QueryTriggers::Ignore);
                 if (!open) continue;
                 best = p;
                 bestFit = fit;

@@ -8,17 +8,17 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Transform.h"
-#include "engine/physics/Physics.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/gameplay/player/IPreviousVelocityProvider.h"
+
+#include <glm/geometric.hpp>
 
 #include <algorithm>
 #include <array>
 #include <span>
 #include <vector>
-#include "game/gameplay/player/IPreviousVelocityProvider.h"
-
-#include <glm/geometric.hpp>
 
 namespace tether::game {
 

@@ -60,7 +60,8 @@ void BallFlyManager::StartFly() {
     _onFlyStart.Invoke();
     // A wall met in the flight's first steps turns the launch, not the rest before it: left
     // at the last flight's end, the records would stop the ball dead against it.
-    if (const Rigidbody* rb = _rb.Get()) _previousFrameVelocity = _currentFrameVelocity = rb->velocity();
+    if (const Rigidbody* rb = _rb.Get())
+        _previousFrameVelocity = _currentFrameVelocity = rb->velocity();
 }
 
 void BallFlyManager::EndFly() {

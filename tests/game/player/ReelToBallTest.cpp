@@ -49,9 +49,11 @@ TEST_F(ReelToBallTest, AWallOrRubbleInTheWayReelsThePlayerInBesideTheBall) {
         // Spots on a ring of 1.6 m in sixteenths; the one straight toward the player is taken
         // by the box itself, so the next one round, clear of it.
         {"a wall between", {{{-1.5f, 1, 0}, {0.5f, 2, 6}}}, Vec3(-0.6123f, 0.55f, 1.4782f)},
-        {"low rubble between", {{{-1.5f, 0.15f, 0}, {0.5f, 0.3f, 0.5f}}},
+        {"low rubble between",
+         {{{-1.5f, 0.15f, 0}, {0.5f, 0.3f, 0.5f}}},
          Vec3(-1.4782f, 0.55f, 0.6123f)},
-        {"off to one side, a shoulder's width", {{{-1.5f, 1, 0.55f}, {0.5f, 2, 0.5f}}},
+        {"off to one side, a shoulder's width",
+         {{{-1.5f, 1, 0.55f}, {0.5f, 2, 0.5f}}},
          Vec3(-1.4782f, 0.55f, -0.6123f)},
         {"a wall past the ball", {{{1.5f, 1, 0}, {0.5f, 2, 6}}}, std::nullopt},
     };
