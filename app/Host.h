@@ -5,6 +5,7 @@
 #include "app/Options.h"
 #include "app/LevelWatch.h"
 #include "app/StartupTiming.h"
+#include "engine/audio/AudioMixerSdl.h"
 #include "engine/audio/AudioSystem.h"
 #include "app/autoplay/Autoplayer.h"
 #include "engine/core/Engine.h"
@@ -15,6 +16,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <future>
 #include <memory>
 #include <string>
 
@@ -40,6 +42,9 @@ struct Host {
     /// A window opens its sound output after the first frame (FinishStartup).
     bool soundOutputPending = false;
     // Layers keep what they install below (systems are owned by the engine).
+    /// The sound output while it opens on a thread of its own; BeforeFrame takes it once
+    /// open. Last, so that a run ended meanwhile waits for the opening before anything goes.
+    std::future<std::unique_ptr<AudioMixerSdl>> soundOutput;
 };
 
 /// Creates the engine and installs every layer; false (with a logged reason) on failure.
@@ -49,11 +54,13 @@ bool StartFirstScene(Host& host);
 /// Fields the layers add to the --report summary.
 nlohmann::json HostReport(Host& host);
 
-/// What the layers do before each frame of either loop: the watch, the autoplayer.
+/// What the layers do before each frame of either loop: the sound output once it has opened,
+/// the watch, the autoplayer.
 void BeforeFrame(Host& host);
 
-/// What a window leaves until its first frame is shown: game controllers, the sound output
-/// and the rendering of every sound. Once; the windowed loop calls it after that frame.
+/// What a window leaves until its first frame is shown: game controllers, and the opening of
+/// the sound output, which goes on beside the frames (BeforeFrame then renders every sound and
+/// hands the output to the game). Once; the windowed loop calls it after that frame.
 void FinishStartup(Host& host);
 /// Whether the game shows its start screen (the screen state "Start").
 bool StartScreenShown(Host& host);

@@ -28,6 +28,7 @@
 #include "engine/data/ProjectFile.h"
 
 #include <algorithm>
+#include <chrono>
 #include <future>
 #include "engine/platform/InputSystem.h"
 #include "engine/render/GlRenderer.h"
@@ -185,7 +186,7 @@ nlohmann::json HostReport(Host& host) {
         auto* analytics = engine.GetService<AnalyticsClient>();
         r["analyticsEvents"] = analytics ? analytics->EventsSent() : 0;
         if (auto* recorder = dynamic_cast<HapticsRecorder*>(engine.GetService<Haptics>()))
-            r["hapticsPlayed"] = recorder->played().size();
+            r["hapticsPlayed"] = recorder->playCount();
         // Launches of the level in play, and releases that came while none was possible.
         game::LaunchReadiness* readiness = game::LaunchReadiness::Instance();
         r["launches"] = readiness ? readiness->Launches() : 0;
@@ -204,12 +205,9 @@ void FinishStartup(Host& host) {
     if (auto* gl = host.engine ? host.engine->GetSystem<GlRenderer>() : nullptr) gl->PrepareAll();
     if (host.soundOutputPending && host.audio) {
         host.soundOutputPending = false;
-        if (auto mixer = AudioMixerSdl::Open()) {
-            // Every sound is rendered before the mixer takes over, so no first strike waits
-            // for its samples.
-            host.audio->library().LoadAll();
-            host.audio->ReplaceDevice(std::move(mixer));
-        }
+        // Opening the output can hold its caller for a tenth of a second (SDL waits on its
+        // audio thread): it opens beside the frames, which play on through the recording.
+        host.soundOutput = std::async(std::launch::async, [] { return AudioMixerSdl::Open(); });
     }
     host.startup.Mark("finished");
 }
@@ -221,6 +219,15 @@ bool StartScreenShown(Host&) {
 }
 
 void BeforeFrame(Host& host) {
+    if (host.soundOutput.valid() &&
+        host.soundOutput.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+        if (auto mixer = host.soundOutput.get(); mixer && host.audio) {
+            // Every sound is rendered before the mixer takes over, so no first strike waits
+            // for its samples.
+            host.audio->library().LoadAll();
+            host.audio->ReplaceDevice(std::move(mixer));
+        }
+    }
     if (host.levelWatch) host.levelWatch->BeforeFrame();
     if (host.autoplayer) host.autoplayer->BeforeFrame(*host.engine);
 }

@@ -15,14 +15,7 @@ namespace tether::bench {
 
 class BenchPiece : public Component {
 public:
-    static void Reflect(TypeBuilder<BenchPiece>& t) {
-        t.Field("_speed", &BenchPiece::_speed)
-            .Field("_offset", &BenchPiece::_offset)
-            .Field("_tint", &BenchPiece::_tint)
-            .Field("_next", &BenchPiece::_next)
-            .Field("_onHit", &BenchPiece::_onHit)
-            .Op("Hit", &BenchPiece::Hit);
-    }
+    TETHER_BINDING(BenchPiece);
     void Hit(float amount) { _speed += amount; }
 
     float _speed = 0;
@@ -31,7 +24,14 @@ public:
     Ref<GameObject> _next;
     WiredEvent<> _onHit;
 };
-TETHER_REGISTER_COMPONENT(BenchPiece, Component)
+TETHER_COMPONENT(BenchPiece, Component) {
+    TETHER_FIELD(_speed);
+    TETHER_FIELD(_offset);
+    TETHER_FIELD(_tint);
+    TETHER_FIELD(_next);
+    TETHER_FIELD(_onHit);
+    TETHER_OP(Hit);
+}
 
 namespace {
 // Ten groups of a hundred objects, each naming its neighbour by a relative path.
@@ -62,7 +62,10 @@ void BM_LoadScene(benchmark::State& state) {
     Engine engine;
     for (auto _ : state) {
         auto result = data::LoadSceneFromString(engine, yaml);
-        if (!result.ok()) state.SkipWithError(result.ErrorText().c_str());
+        if (!result.ok()) {
+            state.SkipWithError(result.ErrorText().c_str());
+            break;  // a skipped run may not pause its timing
+        }
         state.PauseTiming();
         engine.scene().DestroyAllExceptPersistent();
         state.ResumeTiming();
@@ -72,11 +75,16 @@ void BM_LoadScene(benchmark::State& state) {
 BENCHMARK(BM_LoadScene)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 void BM_ValidateScene(benchmark::State& state) {
+    // The big scene is the one the game starts with, beside the project settings it needs.
     data::MemoryContent content;
+    content.Add("project.yaml", "layers:\n  0: Default\ntags: [Untagged]\n");
     content.Add("scenes/big.yaml", SceneOf(static_cast<int>(state.range(0))));
     for (auto _ : state) {
-        auto errors = data::ValidateContent(content);
-        if (!errors.empty()) state.SkipWithError(errors.front().ToString().c_str());
+        auto errors = data::ValidateContent(content, "big");
+        if (!errors.empty()) {
+            state.SkipWithError(errors.front().ToString().c_str());
+            break;
+        }
         benchmark::DoNotOptimize(errors);
     }
 }

@@ -10,6 +10,8 @@
 #include "game/core/GameManager.h"
 #include "game/ui/UIManager.h"
 
+#include "bench/Smoke.h"
+
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -142,7 +144,7 @@ void BM_TutorialPlaySpeed(benchmark::State& state) {
 }
 BENCHMARK(BM_TutorialPlaySpeed)
     ->ArgsProduct({{0, 1, 2}, {0, 1}})
-    ->Iterations(1200)
+    ->Iterations(CountFor(1200, 2))
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 

@@ -9,6 +9,8 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 
+#include "bench/Smoke.h"
+
 #include <benchmark/benchmark.h>
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
@@ -22,6 +24,7 @@
 #include <vector>
 
 namespace {
+using tether::bench::CountFor;
 
 using namespace tether;
 
@@ -41,7 +44,7 @@ GameObject& Box(Engine& engine, const std::string& name, const Vec3& p, const Ve
 }
 
 constexpr int kPileBoxes = 1000;
-constexpr int kSettleSteps = 400;
+const int kSettleSteps = CountFor(400, 5);
 constexpr int kWalls = 500;
 constexpr int kRays = 10000;
 
@@ -184,7 +187,7 @@ BENCHMARK(BM_RawBulletRestingPile)->Unit(benchmark::kMillisecond);
 void BM_PileAfterAMinute(benchmark::State& state) {
     const auto kind = static_cast<PileKind>(state.range(0));
     state.SetLabel(kind == PileKind::Boxes ? "boxes" : "boxes on offset parts");
-    constexpr int k10s = 500, k60s = 3000;
+    const int k10s = CountFor(500, 5), k60s = CountFor(3000, 10);
     auto engine = BuildPile(kind, k10s);
     state.counters["awake_10s"] = AwakeBodies(*engine);
     for (int i = k10s; i < k60s; ++i) engine->Frame(kStep);
@@ -271,27 +274,28 @@ void PrintRatios() {
     auto engine = BuildPile();
     auto raw = BuildRawPile();
     std::vector<double> wrapped, bare;
-    for (int r = 0; r < 7; ++r) {
+    const int rounds = CountFor(7);
+    for (int r = 0; r < rounds; ++r) {
         wrapped.push_back(MedianMs(1, 50, [&] { engine->Frame(kStep); }));
         bare.push_back(MedianMs(1, 50, [&] { raw->world.stepSimulation(kStep, 0, kStep); }));
     }
     std::sort(wrapped.begin(), wrapped.end());
     std::sort(bare.begin(), bare.end());
-    const double pw = wrapped[3], pb = bare[3];
+    const double pw = wrapped[wrapped.size() / 2], pb = bare[bare.size() / 2];
 
     auto walls = BuildWalls();
     auto rawWalls = BuildRawWalls();
     wrapped.clear();
     bare.clear();
     int sink = 0;
-    for (int r = 0; r < 7; ++r) {
+    for (int r = 0; r < rounds; ++r) {
         wrapped.push_back(MedianMs(1, 3, [&] { sink += WrapperRaycasts(*walls, 20.0f); }));
         bare.push_back(MedianMs(1, 3, [&] { sink += RawRaycasts(*rawWalls, 20.0f); }));
     }
     benchmark::DoNotOptimize(sink);
     std::sort(wrapped.begin(), wrapped.end());
     std::sort(bare.begin(), bare.end());
-    const double rw = wrapped[3], rb = bare[3];
+    const double rw = wrapped[wrapped.size() / 2], rb = bare[bare.size() / 2];
     std::printf(
         "\nWrapper against raw Bullet (median of 7 interleaved rounds; goal at most 1.2x)\n");
     std::printf("  resting pile of %d boxes, one step: wrapper %.3f ms, raw %.3f ms, ratio %.2fx\n",

@@ -4,6 +4,8 @@
 // screen comes after the entry scene's loading screen (1.5 s of game time), so its figure is
 // that wait plus what loading the game scene costs. Needs a display: without one the bench
 // runs itself again under `xvfb-run -a` (skipped when that is not installed).
+#include "bench/Smoke.h"
+
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
 
@@ -19,6 +21,7 @@
 #include <unistd.h>
 
 namespace {
+using tether::bench::CountFor;
 
 namespace fs = std::filesystem;
 
@@ -110,7 +113,7 @@ void Repeated(benchmark::internal::Benchmark* b) {
     b->UseManualTime()
         ->Unit(benchmark::kMillisecond)
         ->Iterations(1)
-        ->Repetitions(6)
+        ->Repetitions(CountFor(6))
         ->ReportAggregatesOnly(true)
         ->ComputeStatistics("min", [](const std::vector<double>& v) {
             return *std::min_element(v.begin(), v.end());

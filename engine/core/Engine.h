@@ -42,6 +42,14 @@ public:
     /// Why the last refused load was refused, one "file:line:column: ..." per line; empty
     /// when the loader cannot say.
     virtual std::string LastError() const { return {}; }
+    /// Reads a file ahead of need, so that a later load or instance of it has nothing left to
+    /// parse: a scene ("scenes/game.yaml") or a template, with the templates it is made of.
+    /// Returns the templates it names in its fields (levels in a list, what a component
+    /// spawns), to be read ahead in turn. Nothing is created; errors wait for the real load.
+    virtual std::vector<std::string> ReadAhead(const std::string& path) {
+        (void)path;
+        return {};
+    }
 };
 
 class Engine {

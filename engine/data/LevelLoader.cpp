@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/data/ContentPath.h"
+#include "engine/data/ContentValidator.h"
 #include "engine/data/RefResolver.h"
 #include "engine/data/SceneBuilder.h"
 
@@ -127,6 +128,44 @@ GameObject* LevelLoader::Instantiate(const std::string& templatePath, const Vec3
                         r.front()->transform().SetPositionAndRotation(position, rotation);
                     });
     return made.front();
+}
+
+namespace {
+// The template paths held by TemplateRef values below `value`, in the order they appear.
+void NamedTemplates(const LevelValue& value, std::vector<std::string>& out) {
+    if (value.kind == LevelValue::Kind::Plain) {
+        if (const auto* t = std::any_cast<TemplateRef>(&value.plain); t && !t->empty())
+            out.push_back(t->path);
+        return;
+    }
+    for (const LevelValue& item : value.items) NamedTemplates(item, out);
+    for (const FieldValue& f : value.fields) NamedTemplates(f.value, out);
+}
+
+void NamedTemplates(const ObjectDesc& o, std::vector<std::string>& out) {
+    for (const ComponentDesc& c : o.components)
+        for (const FieldValue& f : c.fields) NamedTemplates(f.value, out);
+    for (const ObjectDesc& child : o.children) NamedTemplates(child, out);
+}
+}  // namespace
+
+std::vector<std::string> LevelLoader::ReadAhead(const std::string& path) {
+    DataErrors errors;
+    Diagnostics diag(errors);
+    auto check = CheckContentPath(path);
+    if (!check.path) return {};
+    TreeReader reader(_engine.project(), *_content, diag, _cache);
+    std::vector<std::string> named;
+    auto text = _content->Read(*check.path);
+    if (!text) return {};
+    if (KindOfContent(*check.path, *text) == ContentKind::Scene) {
+        if (auto roots = reader.ReadScene(*text, *check.path))
+            for (const ObjectDesc& o : *roots) NamedTemplates(o, named);
+    } else if (auto desc =
+                   reader.ReadTemplate(*check.path, Where{InternFileName(*check.path), 1, 1})) {
+        NamedTemplates(*desc, named);
+    }
+    return named;
 }
 
 std::optional<std::vector<std::string>> LevelLoader::Recheck(const std::string& templatePath) {

@@ -28,6 +28,7 @@ public:
                             const Quat& rotation, Transform* parent) override;
 
     std::string LastError() const override { return FormatErrors(_errors); }
+    std::vector<std::string> ReadAhead(const std::string& path) override;
 
     /// Replaces the scene now with content/scenes/<name>.yaml; never from inside a component.
     bool LoadSceneNow(const std::string& name);

@@ -130,13 +130,17 @@ bool NavMeshAgent::WouldPinBody(const Vec3& from, const Vec3& to) const {
     if (length <= 1e-6f) return false;
     const Vec3 dir = move / length;
     Engine& e = engine();
-    const int layer = gameObject().layer();
-    LayerMask touches;
-    for (int l = 0; l < 32; ++l)
-        if (e.project().LayersCollide(layer, l)) touches.value |= LayerMask::Of(l).value;
+    const Vec3 centre = to + Vec3(0.0f, _baseOffset + std::min(_radius, _height * 0.5f), 0.0f);
+    // Only a dynamic body can be pinned: with none near, nothing below can find one.
+    if (!Physics::DynamicBodyNear(e, centre, _radius + 0.02f)) return false;
+    // The layers that meet `layer`: its row of the collision matrix.
+    auto layersMeeting = [&](int layer) {
+        if (layer < 0 || layer >= 32) return LayerMask{};
+        return LayerMask{static_cast<std::int32_t>(e.project().collisionMatrix[layer])};
+    };
+    const LayerMask touches = layersMeeting(gameObject().layer());
     // What the agent's body would touch where it is going.
     std::array<Ref<Collider>, 8> found;
-    const Vec3 centre = to + Vec3(0.0f, _baseOffset + std::min(_radius, _height * 0.5f), 0.0f);
     const int n =
         Physics::OverlapSphere(e, centre, _radius + 0.02f, found, touches, QueryTriggers::Ignore);
     for (int i = 0; i < n; ++i) {
@@ -149,10 +153,7 @@ bool NavMeshAgent::WouldPinBody(const Vec3& from, const Vec3& to) const {
         // Would it be pushed into something that does not give way?
         const float reach = std::abs(dir.x) * b.extents.x + std::abs(dir.z) * b.extents.z;
         RaycastHit hit;
-        LayerMask blockers;
-        for (int l = 0; l < 32; ++l)
-            if (e.project().LayersCollide(c->gameObject().layer(), l))
-                blockers.value |= LayerMask::Of(l).value;
+        const LayerMask blockers = layersMeeting(c->gameObject().layer());
         const Vec3 start = b.center + dir * (reach + 0.005f);
         if (!Physics::Raycast(e, start, dir, hit, length + 0.03f, blockers, QueryTriggers::Ignore))
             continue;

@@ -24,4 +24,9 @@ int Physics::OverlapSphere(Engine& engine, const Vec3& centre, float radius,
     return world ? world->OverlapSphere(centre, radius, results, mask, triggers) : 0;
 }
 
+bool Physics::DynamicBodyNear(Engine& engine, const Vec3& centre, float radius) {
+    PhysicsWorld* world = PhysicsWorld::Of(engine);
+    return world && world->DynamicBodyNear(centre, radius);
+}
+
 }  // namespace tether

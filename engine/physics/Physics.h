@@ -36,6 +36,10 @@ public:
                              std::span<Ref<Collider>> results,
                              LayerMask mask = LayerMask::Everything(),
                              QueryTriggers triggers = QueryTriggers::UseGlobal);
+    /// Whether a dynamic body (one the simulation moves, not kinematic) may touch the sphere:
+    /// its bounding box meets the sphere's. A cheap test that lets work which matters only
+    /// beside such a body be skipped everywhere else.
+    static bool DynamicBodyNear(Engine& engine, const Vec3& centre, float radius);
 };
 
 }  // namespace tether

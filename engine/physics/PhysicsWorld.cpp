@@ -293,6 +293,10 @@ int PhysicsWorld::OverlapSphere(const Vec3& centre, float radius, std::span<Ref<
     return _impl->OverlapSphere(centre, radius, results, mask, hitTriggers);
 }
 
+bool PhysicsWorld::DynamicBodyNear(const Vec3& centre, float radius) {
+    return _impl->DynamicBodyNear(centre, radius);
+}
+
 void PhysicsWorld::Render(Engine& engine) {
     if (engine.debugDraw().enabled()) _impl->DrawColliders(engine.debugDraw());
 }

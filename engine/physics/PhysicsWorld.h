@@ -36,6 +36,8 @@ public:
     /// Colliders touching a sphere; see Physics::OverlapSphere.
     int OverlapSphere(const Vec3& centre, float radius, std::span<Ref<Collider>> results,
                       LayerMask mask, QueryTriggers triggers);
+    /// See Physics::DynamicBodyNear.
+    bool DynamicBodyNear(const Vec3& centre, float radius);
 
     /// Brings every collider and body up to date with the scene (normally done by each step
     /// and each query).

@@ -84,9 +84,24 @@ Vec3 ProjectToScreen(const Mat4& view, const Mat4& projection, const Vec2& scree
 }
 
 Vec3 Camera::WorldToScreenPoint(const Vec3& world) const {
-    Vec2 size = screenSize();
-    return ProjectToScreen(ViewMatrix(), ProjectionMatrix(size.y > 0 ? size.x / size.y : 1.0f),
-                           size, world);
+    const Vec2 size = screenSize();
+    const Vec3 position = transform().position();
+    const Quat rotation = transform().rotation();
+    ScreenProjection& p = _screenProjection;
+    if (!p.built || p.position != position || p.rotation != rotation ||
+        p.fieldOfView != _fieldOfView || p.nearClip != _nearClipPlane ||
+        p.farClip != _farClipPlane || p.size != size) {
+        p.position = position;
+        p.rotation = rotation;
+        p.fieldOfView = _fieldOfView;
+        p.nearClip = _nearClipPlane;
+        p.farClip = _farClipPlane;
+        p.size = size;
+        p.view = ViewMatrix();
+        p.projection = ProjectionMatrix(size.y > 0 ? size.x / size.y : 1.0f);
+        p.built = true;
+    }
+    return ProjectToScreen(p.view, p.projection, size, world);
 }
 
 Vec3 Camera::ScreenToWorldPoint(const Vec3& screen) const {

@@ -61,6 +61,18 @@ private:
     float _nearClipPlane = 0.3f;
     float _farClipPlane = 200.0f;
     Color _backgroundColor{0.96f, 0.93f, 0.88f, 1.0f};
+
+    /// The matrices WorldToScreenPoint last used and what they were built from: asked for
+    /// every enemy each frame, they are rebuilt only when the camera or the screen changed.
+    struct ScreenProjection {
+        Vec3 position{0.0f};
+        Quat rotation{1, 0, 0, 0};
+        float fieldOfView = 0, nearClip = 0, farClip = 0;
+        Vec2 size{0.0f};
+        Mat4 view{1.0f}, projection{1.0f};
+        bool built = false;
+    };
+    mutable ScreenProjection _screenProjection;
 };
 
 /// The pure projection maths, shared by every renderer (and usable without a scene).

@@ -8,6 +8,10 @@
 #include "engine/platform/AnalyticsClient.h"
 #include "engine/platform/SocialClient.h"
 
+#include <set>
+#include <string>
+#include <vector>
+
 namespace tether::game {
 
 namespace {}
@@ -33,7 +37,23 @@ void AppManager::Start() {
             if (AppManager* app = self.Get()) app->InitCallback();
         });
     }
+    StartRoutine(ReadAheadGameScene());
     StartRoutine(DealyLoadGameScene(_loadingScreenTime));
+}
+
+// The game scene and every level and template it may create, one file a frame so that no
+// frame of the loading screen is held long: neither the scene's start nor a level's first
+// visit then parses anything.
+Routine AppManager::ReadAheadGameScene() {
+    std::vector<std::string> files{"scenes/" + _gameEntrySceneName + ".yaml"};
+    std::set<std::string> seen(files.begin(), files.end());
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        co_await WaitFrame{};
+        SceneLoader* loader = engine().loader();
+        if (!loader) co_return;
+        for (std::string& named : loader->ReadAhead(files[i]))
+            if (seen.insert(named).second) files.push_back(std::move(named));
+    }
 }
 
 Routine AppManager::DealyLoadGameScene(float time) {

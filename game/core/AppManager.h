@@ -1,5 +1,6 @@
 // Start-up of the application: fixes the frame rate, stays alive across scene loads,
-// starts the analytics and social-platform clients and loads the game scene after a wait.
+// starts the analytics and social-platform clients, reads the game scene's files ahead while
+// the loading screen shows, and loads the game scene after a wait.
 #pragma once
 
 #include "engine/core/Binding.h"
@@ -29,6 +30,7 @@ protected:
 
 private:
     Routine DealyLoadGameScene(float time);
+    Routine ReadAheadGameScene();
     void InitCallback();
 };
 

@@ -32,6 +32,10 @@ public:
 
     /// 0-based index of the level to play, tutorials included ("Level", default 0).
     int LevelNum() const;
+    /// The tutorials and main levels listed, tutorials first.
+    int ListedLevelCount() const {
+        return static_cast<int>(_listTutorials.size() + _listLevels.size());
+    }
     void SetLevelNum(int value);
     /// The coin total ("Coins", default 0).
     int Coins() const;

@@ -90,8 +90,12 @@ ColliderRecord* PhysicsWorld::Impl::Resolve(const btCollisionObject* o, int chil
 void PhysicsWorld::Impl::GatherContacts() {
     std::vector<PointRef> refs;
     const int manifolds = dispatcher.getNumManifolds();
+    refs.reserve(static_cast<std::size_t>(manifolds));
     for (int m = 0; m < manifolds; ++m) {
         const btPersistentManifold* man = dispatcher.getManifoldByIndexInternal(m);
+        // Most are of bounds that meet without their shapes touching: passed over before
+        // anything else of theirs is read.
+        if (man->getNumContacts() == 0) continue;
         // Pairs at rest keep what the last step found; they are carried over below.
         if (QuietObject(man->getBody0()) && QuietObject(man->getBody1())) continue;
         // Without compounds every point of a manifold joins the same two colliders, so one

@@ -133,6 +133,7 @@ struct PhysicsWorld::Impl {
                  LayerMask mask, bool hitTriggers);
     int OverlapSphere(const Vec3& centre, float radius, std::span<Ref<Collider>> results,
                       LayerMask mask, bool hitTriggers);
+    bool DynamicBodyNear(const Vec3& centre, float radius);
     void DrawColliders(DebugDraw& draw) const;
 };
 

@@ -124,6 +124,17 @@ struct Gather : btBroadphaseAabbCallback {
     }
 };
 
+/// Whether any candidate is an object the simulation moves (triggers riding on a body are
+/// kinematic objects).
+struct AnyDynamic : btBroadphaseAabbCallback {
+    bool found = false;
+    bool process(const btBroadphaseProxy* proxy) override {
+        auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (!o->isStaticOrKinematicObject()) found = true;
+        return !found;
+    }
+};
+
 void DrawBox(DebugDraw& draw, const ColliderFrame& f, const Vec3& h, const Color& c) {
     Vec3 p[8];
     for (int i = 0; i < 8; ++i)
@@ -192,6 +203,15 @@ int PhysicsWorld::Impl::OverlapSphere(const Vec3& centre, float radius,
     if (engine->debugDraw().enabled())
         engine->debugDraw().DrawWireSphere(centre, radius, n ? kRayHit : kRayMiss);
     return static_cast<int>(n);
+}
+
+bool PhysicsWorld::Impl::DynamicBodyNear(const Vec3& centre, float radius) {
+    if (needsSync) Sync();
+    if (!(radius >= 0.0f)) return false;
+    AnyDynamic cb;
+    const btVector3 r(radius, radius, radius);
+    broadphase.aabbTest(ToBt(centre) - r, ToBt(centre) + r, cb);
+    return cb.found;
 }
 
 void PhysicsWorld::Impl::DrawColliders(DebugDraw& draw) const {

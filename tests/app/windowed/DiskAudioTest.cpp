@@ -42,6 +42,15 @@ int Peak(const fs::path& p, std::uintmax_t from, std::uintmax_t to) {
     return peak;
 }
 
+// The output opens beside the frames, and the loop takes it before a frame once it is open:
+// waits (up to three seconds) for that, running no frame meanwhile.
+void WaitForSoundOutput(Host& host) {
+    for (int wait = 0; wait < 300 && dynamic_cast<AudioRecorder*>(&host.audio->device()); ++wait) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        BeforeFrame(host);
+    }
+}
+
 TEST(DiskAudioTest, AStrikeInAWindowedRunWritesSoundToTheDevice) {
     const fs::path dir = fs::temp_directory_path() / ("tether_disk_" + std::to_string(::getpid()));
     fs::remove_all(dir);
@@ -60,6 +69,7 @@ TEST(DiskAudioTest, AStrikeInAWindowedRunWritesSoundToTheDevice) {
         EXPECT_NE(dynamic_cast<AudioRecorder*>(&host.audio->device()), nullptr)
             << "the sound output opens after the first frame, not before";
         FinishStartup(host);  // what the windowed loop does once its first frame is shown
+        WaitForSoundOutput(host);
         ASSERT_EQ(dynamic_cast<AudioRecorder*>(&host.audio->device()), nullptr)
             << "the disk driver did not open as a sound device";
         host.audio->SetMusicVolume(0.0f);  // so what the file holds comes from the effects
@@ -131,6 +141,7 @@ TEST(DiskAudioTest, AFightInTheFirstMainLevelNeverClips) {
         ASSERT_TRUE(SetupHost(host)) << "no window: is a display available?";
         ASSERT_TRUE(StartFirstScene(host));
         FinishStartup(host);
+        WaitForSoundOutput(host);
         ASSERT_EQ(dynamic_cast<AudioRecorder*>(&host.audio->device()), nullptr)
             << "the disk driver did not open as a sound device";
         const auto start = std::chrono::steady_clock::now();

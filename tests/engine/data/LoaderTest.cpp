@@ -11,6 +11,12 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
 namespace tether::datatest {
 namespace {
 
@@ -454,6 +460,66 @@ objects:
     ASSERT_TRUE(r.ok()) << r.ErrorText();
     EXPECT_TRUE(TargetAt("/First")->_peerAtAwake);
     EXPECT_EQ(TargetAt("/First")->_peer.Get(), TargetAt("/Last"));
+}
+
+// Content that counts the reads of each file.
+class CountingContent : public data::MemoryContent {
+public:
+    std::optional<std::string> Read(const std::string& path) const override {
+        ++reads[path];
+        return MemoryContent::Read(path);
+    }
+    mutable std::map<std::string, int> reads;
+};
+
+// Reading ahead walks from a scene to the templates its fields name, and what it read is
+// what later loads and instances are made from: they read nothing again. A file that cannot
+// be read ahead creates nothing and leaves its errors to the real load.
+TEST_F(LoaderTest, ReadingAheadLeavesLaterLoadsNothingToParse) {
+    auto owned = std::make_unique<CountingContent>();
+    CountingContent& content = *owned;
+    content.Add("scenes/game.yaml", R"(
+objects:
+  - name: Manager
+    components: [{type: Target, _spawn: levels/one.yaml}]
+  - template: templates/box.yaml
+)");
+    content.Add("levels/one.yaml", R"(
+name: One
+components: [{type: Target, _spawn: templates/shot.yaml}]
+children: [{template: templates/box.yaml}]
+)");
+    content.Add("templates/box.yaml", "name: Box\n");
+    content.Add("templates/shot.yaml", "name: Shot\n");
+    content.Add("levels/broken.yaml", "name: Broken\ncomponents: [{type: NoSuchThing}]\n");
+    data::LevelLoader loader(engine(), std::move(owned));
+
+    struct Step {
+        const char* file;
+        std::vector<std::string> named;
+    } steps[] = {
+        {"scenes/game.yaml", {"levels/one.yaml"}},
+        {"levels/one.yaml", {"templates/shot.yaml"}},
+        {"templates/shot.yaml", {}},
+        {"levels/broken.yaml", {}},
+        {"levels/missing.yaml", {}},
+    };
+    const std::size_t objects = scene().ObjectCount();
+    for (const Step& s : steps) EXPECT_EQ(loader.ReadAhead(s.file), s.named) << s.file;
+    EXPECT_EQ(scene().ObjectCount(), objects) << "reading ahead creates nothing";
+    EXPECT_EQ(content.reads["templates/box.yaml"], 1);
+
+    content.reads.clear();
+    EXPECT_NE(loader.Instantiate("levels/one.yaml", Vec3(0.0f), Quat(1, 0, 0, 0), nullptr),
+              nullptr);
+    EXPECT_NE(loader.Instantiate("templates/shot.yaml", Vec3(0.0f), Quat(1, 0, 0, 0), nullptr),
+              nullptr);
+    ASSERT_TRUE(loader.LoadSceneNow("game"));
+    EXPECT_EQ(content.reads, (std::map<std::string, int>{{"scenes/game.yaml", 1}}))
+        << "only the scene's own text is read again";
+    EXPECT_EQ(loader.Instantiate("levels/broken.yaml", Vec3(0.0f), Quat(1, 0, 0, 0), nullptr),
+              nullptr);
+    EXPECT_NE(loader.LastError().find("NoSuchThing"), std::string::npos) << loader.LastError();
 }
 
 }  // namespace

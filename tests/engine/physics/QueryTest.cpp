@@ -238,5 +238,41 @@ TEST_F(QueryTest, MeshColliderIsSolidGroundAndRefusesBadTriangles) {
     EXPECT_NEAR(hit.normal.y, 1.0f, 1e-4f);
 }
 
+// Only a body the simulation moves counts: kinematic bodies, static colliders and a trigger
+// riding on a dynamic body's side are passed over, and a moved body is seen where the world
+// last put it.
+TEST_F(QueryTest, DynamicBodyNearSeesOnlySimulatedBodies) {
+    StaticBox("Wall", {0, 0, 0}, {1, 1, 1});
+    GameObject& pushed = Ball("Pushed", {4, 0, 0});
+    pushed.GetComponent<Rigidbody>()->SetIsKinematic(true);
+    GameObject& carrier = Ball("Carrier", {8, 0, 0});
+    carrier.GetComponent<Rigidbody>()->SetUseGravity(false);
+    GameObject& zone = Create("Zone", &carrier);
+    zone.transform().SetLocalPosition({0, 0, 3});
+    auto& sphere = zone.AddComponent<SphereCollider>();
+    sphere.SetRadius(0.5f);
+    sphere.SetIsTrigger(true);
+    FixedSteps();
+    struct Case {
+        Vec3 centre;
+        float radius;
+        bool near;
+    } cases[] = {
+        {{0, 0, 0}, 1.0f, false},   // the static wall
+        {{4, 0, 0}, 1.0f, false},   // the kinematic ball
+        {{8, 0, 3}, 0.3f, false},   // the trigger on the dynamic ball, clear of the ball
+        {{8, 0, 0}, 0.3f, true},    // the dynamic ball itself
+        {{9.2f, 0, 0}, 0.75f, true},  // its bounds reached from the side
+        {{10, 0, 0}, 0.5f, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Physics::DynamicBodyNear(engine(), c.centre, c.radius), c.near)
+            << "at " << c.centre.x << "," << c.centre.z << " within " << c.radius;
+    carrier.transform().SetPosition({20, 0, 0});
+    FixedSteps();
+    EXPECT_FALSE(Physics::DynamicBodyNear(engine(), {8, 0, 0}, 0.3f)) << "seen where it stood";
+    EXPECT_TRUE(Physics::DynamicBodyNear(engine(), {20, 0, 0}, 0.3f));
+}
+
 }  // namespace
 }  // namespace tether::test

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
+
 namespace tether {
 namespace {
 
@@ -118,6 +121,32 @@ TEST_F(CameraTest, MainCameraIsTheEnabledOneTaggedMainCamera) {
 TEST(CameraScreen, WithoutARendererTheScreenIsTheReferenceResolution) {
     Engine engine;
     EXPECT_EQ(Camera::ScreenSize(engine), Vec2(1080, 1920));
+}
+
+// The projection is kept between calls: each change of the camera or the screen must show in
+// the next point projected.
+TEST_F(CameraTest, EachChangeOfCameraOrScreenShowsInTheNextProjection) {
+    Camera& cam = MakeCamera({0, 0, 0}, {0, 0, 0}, 90.0f);
+    const Vec3 point{2.8125f, 5, 10};
+    ExpectNear(cam.WorldToScreenPoint(point), {810, 1440, 10});
+    struct Case {
+        const char* change;
+        std::function<void()> apply;
+        Vec3 screen;
+    } cases[] = {
+        {"moved back", [&] { cam.transform().SetPosition({0, 0, -10}); }, {675, 1200, 20}},
+        {"turned", [&] { cam.transform().SetEulerAngles({0, 180, 0}); }, {675, 720, -20}},
+        {"turned back, field of view", [&] {
+             cam.transform().SetEulerAngles({0, 0, 0});
+             cam.SetFieldOfView(2.0f * glm::degrees(std::atan(0.5f)));
+         }, {810, 1440, 20}},
+        {"screen", [&] { _screen->SetScreenSize({540, 960}); }, {405, 720, 20}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        c.apply();
+        ExpectNear(cam.WorldToScreenPoint(point), c.screen);
+    }
 }
 
 }  // namespace
