@@ -2,23 +2,39 @@
 PRESET ?= release
 JOBS   ?= $(shell nproc)
 DEPS   := $(shell grep -v '^\#' tools/deps.txt)
+WEB_DEPS := $(shell grep -v '^\#' tools/web-deps.txt)
+# The browser build: its libraries (built once per version), its build tree and the page.
+WEB_LIBS ?= build/web-libs
+WEB_OUT  := build/web
+HOST ?= 127.0.0.1
+PORT ?= 8080
+export NODE_PATH ?= /usr/share/nodejs
 BUILD  := build/$(PRESET)
 ARGS   ?=
 
-.PHONY: deps build run test asan-test bench fuzz validate size format clean
+.PHONY: deps web-deps build run test asan-test web serve web-test bench fuzz validate size format clean
 
-deps:
-	@missing=""; for p in $(DEPS); do \
+# install-packages LIST: installs the Debian packages of LIST that are missing (as root), or
+# prints the apt-get line that would.
+define install-packages
+	@missing=""; for p in $(1); do \
 	  dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q 'install ok installed' || missing="$$missing $$p"; \
 	done; \
 	if [ -z "$$missing" ]; then exit 0; fi; \
 	if [ "$$(id -u)" = 0 ]; then \
-	  echo "make deps: installing$$missing"; \
+	  echo "make: installing$$missing"; \
 	  apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $$missing; \
 	else \
 	  echo "make deps: missing packages; run as root:"; \
 	  echo "  sudo apt-get install -y$$missing"; exit 1; \
 	fi
+endef
+
+deps:
+	$(call install-packages,$(DEPS))
+
+web-deps:
+	$(call install-packages,$(WEB_DEPS))
 
 build: deps
 	cmake --preset $(PRESET) >/dev/null
@@ -32,6 +48,21 @@ test: build
 
 asan-test: deps
 	$(MAKE) test PRESET=asan
+
+# The game for the browser (wasm32, emscripten) as a page in build/web/.
+web: deps web-deps
+	JOBS=$(JOBS) tools/web-libs.sh $(WEB_LIBS)
+	emcmake cmake -S web -B build/web-build -G Ninja -DCMAKE_BUILD_TYPE=Release \
+	  -DTETHER_WEB_PREFIX=$(abspath $(WEB_LIBS))/prefix -DTETHER_WEB_OUT=$(abspath $(WEB_OUT)) >/dev/null
+	cmake --build build/web-build -j $(JOBS)
+
+# Serves the page; HOST=0.0.0.0 lets a phone on the same network open it.
+serve: web
+	node tools/web-serve.mjs $(WEB_OUT) --host $(HOST) --port $(PORT)
+
+# The page played in headless chromium (start screen, touch, autoplay, stored progress).
+web-test: web
+	node --experimental-websocket --test tests/web/
 
 bench: deps
 	$(MAKE) build PRESET=release

@@ -3,10 +3,9 @@
 
 // [game] includes
 #include "app/InputScript.h"
-#include "engine/platform/AnalyticsFileClient.h"
+#include "engine/platform/AnalyticsClient.h"
 #include "engine/platform/FileWatcher.h"
 #include "engine/platform/HapticsRecorder.h"
-#include "engine/platform/HapticsSdl.h"
 #include "engine/platform/SocialClientLocal.h"
 #include "game/core/DebugAids.h"
 #include "game/core/GameManager.h"
@@ -38,6 +37,13 @@
 namespace tether::app {
 
 namespace {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+// A page without threads does the work beside the frames in the call that waits for it.
+constexpr std::launch kBesideWork = std::launch::deferred;
+#else
+constexpr std::launch kBesideWork = std::launch::async;
+#endif
+
 /// The project settings, or the errors that refuse the content: the same refusals as
 /// --validate, with the same messages, so content the game cannot start or play with stops
 /// it here, not in a scene that never comes. Reads files only (it runs beside the window's
@@ -59,7 +65,7 @@ bool SetupHost(Host& host) {
     // [data] read content/project.yaml into `project` here.
     RegisterStartChecks();
     // A window takes the longest to come; the content is checked meanwhile.
-    auto checked = std::async(std::launch::async, [&host, &project] {
+    auto checked = std::async(kBesideWork, [&host, &project] {
         return CheckContent(host.contentDir, host.options, project);
     });
     const bool windowOpen = host.options.headless || OpenWindow(host);
@@ -120,19 +126,18 @@ bool SetupHost(Host& host) {
         // The services live exactly as long as the engine: a system it owns holds them, and
         // the engine tears the scene down before its systems.
         struct GameServices : EngineSystem {
-            std::unique_ptr<AnalyticsFileClient> analytics;
+            std::unique_ptr<AnalyticsClient> analytics;
             std::unique_ptr<Haptics> haptics;
             game::DebugAids debugAids;
         };
         auto& services = engine.AddSystem(std::make_unique<GameServices>());
-        services.analytics =
-            std::make_unique<AnalyticsFileClient>(host.prefs->directory() / "analytics.jsonl");
+        services.analytics = AnalyticsClient::ForThisPlatform(host.prefs->directory());
         engine.SetService<AnalyticsClient>(services.analytics.get());
         // Headless runs record haptics instead of touching devices.
         if (host.options.headless)
             services.haptics = std::make_unique<HapticsRecorder>();
         else
-            services.haptics = std::make_unique<HapticsSdl>();
+            services.haptics = Haptics::ForThisPlatform();
         engine.SetService<Haptics>(services.haptics.get());
         services.debugAids.winLoseCorner = host.options.debug;
         engine.SetService<game::DebugAids>(&services.debugAids);
@@ -207,7 +212,7 @@ void FinishStartup(Host& host) {
         host.soundOutputPending = false;
         // Opening the output can hold its caller for a tenth of a second (SDL waits on its
         // audio thread): it opens beside the frames, which play on through the recording.
-        host.soundOutput = std::async(std::launch::async, [] { return AudioMixerSdl::Open(); });
+        host.soundOutput = std::async(kBesideWork, [] { return AudioMixerSdl::Open(); });
     }
     host.startup.Mark("finished");
 }
@@ -219,8 +224,9 @@ bool StartScreenShown(Host&) {
 }
 
 void BeforeFrame(Host& host) {
+    // Ready, or deferred: a page without threads opens it here, in the frame that asks.
     if (host.soundOutput.valid() &&
-        host.soundOutput.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+        host.soundOutput.wait_for(std::chrono::seconds(0)) != std::future_status::timeout) {
         if (auto mixer = host.soundOutput.get(); mixer && host.audio) {
             // Every sound is rendered before the mixer takes over, so no first strike waits
             // for its samples.

@@ -2,8 +2,6 @@
 // a button that counts clicks and a joystick that moves the blue capsule.
 #include "app/Windowed.h"
 
-#include "app/InputScript.h"
-
 #include "engine/core/Log.h"
 #include "engine/platform/InputSystem.h"
 #include "engine/render/Camera.h"
@@ -81,63 +79,74 @@ bool InstallRenderer(Host& host) {
     return true;
 }
 
-int RunWindowed(Host& host) {
-    Engine& engine = *host.engine;
-    Window* window = host.window.get();
-    auto* renderer = engine.GetSystem<GlRenderer>();
-    if (!window || !renderer) {
+bool WindowedFrames::Begin() {
+    Engine& engine = *_host.engine;
+    if (!_host.window || !engine.GetSystem<GlRenderer>()) {
         Log::Error("the windowed loop needs the window and its renderer");
-        return 1;
+        _code = 1;
+        return false;
     }
-    auto* input = InputSystem::Of(engine);
-    const Options& o = host.options;
-    int frames = o.frames;
-    if (!o.screenshot.empty() && frames < 0) frames = 30;
+    const Options& o = _host.options;
+    _frames = o.frames;
+    if (!o.screenshot.empty() && _frames < 0) _frames = 30;
 
     // Scripted input plays in a window too (demos, screenshots of a held stick).
-    std::optional<InputScript> script;
     if (!o.input.empty()) {
         std::vector<std::string> errors;
-        script = InputScript::Load(o.input, errors);
-        if (!script) {
+        _script = InputScript::Load(o.input, errors);
+        if (!_script) {
             for (const std::string& e : errors) Log::Error(e);
-            return 2;
+            _code = 2;
+            return false;
         }
     }
+    _last = Clock::now();
+    return true;
+}
 
-    using Clock = std::chrono::steady_clock;
-    auto last = Clock::now();
-    int code = 0;
-    for (int frame = 0; !engine.quitRequested(); ++frame) {
-        if (!window->PumpEvents(engine, input)) break;
-        if (script) script->BeforeFrame(engine);
-        BeforeFrame(host);
-        auto now = Clock::now();
-        float real = std::chrono::duration<float>(now - last).count();
-        last = now;
-        float dt = o.dtGiven ? o.dt : (frame == 0 ? 1.0f / 60.0f : real);
-        engine.Frame(dt);
-        bool lastFrame = frames >= 0 && frame + 1 >= frames;
-        if (lastFrame && !o.screenshot.empty() && !renderer->WriteScreenshot(o.screenshot))
-            code = 1;
-        window->Present();
-        if (!host.startup.Has("firstFrame")) {
-            host.startup.Mark("firstFrame");
-            FinishStartup(host);
-        }
-        if (!host.startup.Has("startScreen") && StartScreenShown(host))
-            host.startup.Mark("startScreen");
-        if (lastFrame) break;
+bool WindowedFrames::Step() {
+    Engine& engine = *_host.engine;
+    Window* window = _host.window.get();
+    const Options& o = _host.options;
+    if (engine.quitRequested()) return false;
+    if (!window->PumpEvents(engine, InputSystem::Of(engine))) return false;
+    if (_script) _script->BeforeFrame(engine);
+    BeforeFrame(_host);
+    _frameStart = Clock::now();
+    float real = std::chrono::duration<float>(_frameStart - _last).count();
+    _last = _frameStart;
+    float dt = o.dtGiven ? o.dt : (_frame == 0 ? 1.0f / 60.0f : real);
+    engine.Frame(dt);
+    bool lastFrame = _frames >= 0 && _frame + 1 >= _frames;
+    if (lastFrame && !o.screenshot.empty() &&
+        !engine.GetSystem<GlRenderer>()->WriteScreenshot(o.screenshot))
+        _code = 1;
+    window->Present();
+    if (!_host.startup.Has("firstFrame")) {
+        _host.startup.Mark("firstFrame");
+        FinishStartup(_host);
+    }
+    if (!_host.startup.Has("startScreen") && StartScreenShown(_host))
+        _host.startup.Mark("startScreen");
+    ++_frame;
+    return !lastFrame;
+}
 
+int RunWindowed(Host& host) {
+    WindowedFrames frames(host);
+    if (!frames.Begin()) return frames.code();
+    Engine& engine = *host.engine;
+    while (frames.Step()) {
         // Pace to the target frame rate (-1: as fast as the display's swap allows).
         int target = engine.time().targetFrameRate;
         if (target > 0) {
-            auto next = now + std::chrono::duration_cast<Clock::duration>(
-                                  std::chrono::duration<double>(1.0 / target));
+            using Clock = std::chrono::steady_clock;
+            auto next = frames.frameStart() + std::chrono::duration_cast<Clock::duration>(
+                                                  std::chrono::duration<double>(1.0 / target));
             std::this_thread::sleep_until(next);
         }
     }
-    return code;
+    return frames.code();
 }
 
 // The render sandbox

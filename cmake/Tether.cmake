@@ -8,9 +8,12 @@ function(tether_link_whole name)
 endfunction()
 
 # tether_library(NAME DEPS...): one static library per folder, sources globbed from the folder.
+# A web/ folder beside the sources holds their browser twins, which only the browser build
+# (web/CMakeLists.txt) compiles.
 function(tether_library name)
   cmake_parse_arguments(TL "" "" "PUBLIC;PRIVATE" ${ARGN})
   file(GLOB_RECURSE _srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  list(FILTER _srcs EXCLUDE REGEX "/web/[^/]*\\.cpp$")
   if(NOT _srcs)
     return()  # a folder whose first sources are still to come
   endif()

@@ -319,6 +319,7 @@ void Prefs::Save() {
     }
     // The rename is only durable once the folder's entry is on disk too.
     SyncFolder(_directory);
+    if (_afterSave) _afterSave();
 }
 
 Prefs::Batch::Batch(Prefs& prefs) : _prefs(prefs) { ++_prefs._batchDepth; }

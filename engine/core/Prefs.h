@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -47,6 +48,10 @@ public:
         Prefs& _prefs;
     };
 
+    /// Called after every save has replaced the file: a platform whose files live in memory
+    /// until copied out (a browser page's, kept in IndexedDB) copies them there.
+    void SetAfterSave(std::function<void()> afterSave) { _afterSave = std::move(afterSave); }
+
     const std::filesystem::path& file() const { return _file; }
     const std::filesystem::path& directory() const { return _directory; }
     /// Where the last damaged file was kept, if one was found.
@@ -73,6 +78,7 @@ private:
     Values _values;
     int _batchDepth = 0;
     bool _dirty = false;
+    std::function<void()> _afterSave;
 };
 
 }  // namespace tether

@@ -3,7 +3,7 @@
 // after Update on a later frame, or once the awaited scaled or real seconds have passed.
 #pragma once
 
-#include <coroutine>
+#include "engine/core/Coroutine.h"
 #include <cstdint>
 #include <exception>
 #include <functional>

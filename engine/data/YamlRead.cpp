@@ -1,7 +1,8 @@
 #include "engine/data/YamlRead.h"
 
+#include "engine/core/NumberText.h"
+
 #include <cctype>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <set>
@@ -231,7 +232,7 @@ std::optional<double> ParseNumber(const YAML::Node& node) {
     if (!s.empty() && s.front() == '+') s.remove_prefix(1);
     if (s.empty() || s.size() > 64) return std::nullopt;
     double v = 0;
-    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    auto [end, ec] = ReadDouble(s.data(), s.data() + s.size(), v);
     if (ec != std::errc() || end != s.data() + s.size() || !std::isfinite(v)) return std::nullopt;
     return v;
 }
@@ -276,7 +277,7 @@ std::string FloatsProblem(const YAML::Node& node, std::size_t minCount, std::siz
         if (!v) {
             double parsed = 0;
             std::string_view t = s.starts_with('+') ? s.substr(1) : s;
-            auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), parsed);
+            auto [end, ec] = ReadDouble(t.data(), t.data() + t.size(), parsed);
             if (ec == std::errc::result_out_of_range || (ec == std::errc() && !std::isfinite(parsed)))
                 return element + " is too large";
             return element + " is not a number: " + KindName(item);

@@ -1,6 +1,8 @@
 // The analytics service as the game sees it: initialise once, then report level progression.
 #pragma once
 
+#include <filesystem>
+#include <memory>
 #include <string>
 
 namespace tether {
@@ -17,6 +19,10 @@ public:
     virtual bool SendProgression(ProgressionStatus status, const std::string& progression) = 0;
     /// Progression events recorded since start.
     virtual int EventsSent() const = 0;
+
+    /// The embedded client of the platform the game runs on, keeping its lines under the
+    /// preference folder `prefsDir` or wherever that platform keeps them.
+    static std::unique_ptr<AnalyticsClient> ForThisPlatform(const std::filesystem::path& prefsDir);
 };
 
 /// "complete" or "fail", the wire names of the statuses.

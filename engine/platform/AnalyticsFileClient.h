@@ -22,9 +22,11 @@ public:
     const std::filesystem::path& file() const { return _file; }
     const std::string& sessionId() const { return _sessionId; }
 
-private:
-    bool AppendLine(const std::string& line);
+protected:
+    /// Writes one finished line; false when it could not be kept.
+    virtual bool AppendLine(const std::string& line);
 
+private:
     std::filesystem::path _file;
     std::string _sessionId;
     bool _initialized = false;

@@ -7,18 +7,16 @@
 #include "engine/core/Transform.h"
 #include "game/gameplay/player/Player.h"
 
-#include <charconv>
+#include "engine/core/NumberText.h"
 
 namespace tether::game {
 
 TETHER_REGISTER_COMPONENT(DisplayPlayerCoordinates, Component)
 
 namespace {
-// to_chars ignores the locale: always a point, whatever the machine's settings.
+// Locale-free: always a point, whatever the machine's settings.
 std::string OneDecimal(float v) {
-    char buffer[64];
-    const auto end = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::fixed, 1);
-    return std::string(buffer, end.ptr);
+    return FixedText(v, 1);
 }
 }  // namespace
 

@@ -7,7 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 
-#include <charconv>
+#include "engine/core/NumberText.h"
 #include <string>
 
 namespace tether::game {
@@ -17,10 +17,7 @@ TETHER_REGISTER_COMPONENT(AssignUniqueNameOnStartComponent, Component)
 void AssignUniqueNameOnStartComponent::Start() {
     const Vec3 p = transform().position();
     const float squaredDistance = p.x * p.x + p.y * p.y + p.z * p.z;
-    char text[32];
-    auto [end, ec] = std::to_chars(text, text + sizeof text, squaredDistance);
-    if (ec != std::errc()) return;  // cannot happen with this buffer size
-    gameObject().SetName(gameObject().name() + std::string(text, end));
+    gameObject().SetName(gameObject().name() + ShortestText(squaredDistance));
 }
 
 }  // namespace tether::game
