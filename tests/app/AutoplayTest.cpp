@@ -234,7 +234,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // Still short of par on three seeds: the turret yard is slow to clear.
                       SeedTableRow{"levels/main_7.yaml", 29, 32},
                       SeedTableRow{"levels/main_8.yaml", 30, 32},
-                      // Still short of par on nine seeds, and seed 5 not won in twice par:
+                      // Still short of par on nine seeds, and seed 20 not won in twice par:
                       // two gates, each behind its lever.
                       SeedTableRow{"levels/main_9.yaml", 23, 31},
                       SeedTableRow{"levels/main_10.yaml", 30, 32}),
