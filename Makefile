@@ -12,7 +12,7 @@ export NODE_PATH ?= /usr/share/nodejs
 BUILD  := build/$(PRESET)
 ARGS   ?=
 
-.PHONY: deps web-deps build run test asan-test web serve web-test bench fuzz validate size format clean
+.PHONY: deps web-deps build run test asan-test web serve web-test bench fuzz validate size faults format clean
 
 # install-packages LIST: installs the Debian packages of LIST that are missing (as root), or
 # prints the apt-get line that would.
@@ -70,13 +70,21 @@ bench: deps
 
 fuzz: deps
 	cmake --preset fuzz >/dev/null
-	cmake --build --preset fuzz -j $(JOBS) --target fuzz_loader fuzz_prefs_input
+	cmake --build --preset fuzz -j $(JOBS) --target fuzz_loader fuzz_prefs_input fuzz_sound \
+	  fuzz_animation fuzz_font
 	tools/fuzz-seeds.sh content build/fuzz/seeds
-	mkdir -p build/fuzz/corpus build/fuzz/corpus-prefs-input
+	mkdir -p build/fuzz/corpus build/fuzz/corpus-prefs-input build/fuzz/corpus-sound \
+	  build/fuzz/corpus-animation build/fuzz/corpus-font
 	build/fuzz/fuzz/fuzz_loader -max_total_time=$${FUZZ_SECONDS:-300} -max_len=65536 -rss_limit_mb=2048 \
 	  build/fuzz/corpus build/fuzz/seeds fuzz/corpus
 	build/fuzz/fuzz/fuzz_prefs_input -max_total_time=$${FUZZ_SECONDS:-300} -max_len=16384 -rss_limit_mb=2048 \
 	  build/fuzz/corpus-prefs-input fuzz/corpus-prefs-input
+	build/fuzz/fuzz/fuzz_sound -max_total_time=$${FUZZ_SECONDS:-300} -max_len=65536 -rss_limit_mb=2048 \
+	  build/fuzz/corpus-sound content/sounds fuzz/corpus-sound
+	build/fuzz/fuzz/fuzz_animation -max_total_time=$${FUZZ_SECONDS:-300} -max_len=65536 -rss_limit_mb=2048 \
+	  build/fuzz/corpus-animation content/animations content/templates
+	build/fuzz/fuzz/fuzz_font -max_total_time=$${FUZZ_SECONDS:-300} -max_len=65536 -rss_limit_mb=2048 \
+	  build/fuzz/corpus-font content/fonts
 
 validate: build
 	$(BUILD)/app/tether --validate content
@@ -84,6 +92,12 @@ validate: build
 # The stripped size of what a phone build carries (program, its own libraries, content, fonts).
 size: build
 	tools/size.sh $(BUILD)/app/tether content
+
+# Seeds each fault of tools/faults.table into a copy under build/faults and runs the suite
+# against it (a rebuild per fault; a developer's tool, not part of CI). NAMES=... picks some;
+# 4 jobs unless JOBS is given.
+faults: deps
+	JOBS=$(if $(filter command line,$(origin JOBS)),$(JOBS),4) tools/faults.sh $(NAMES)
 
 format:
 	find engine game app tests bench fuzz -name '*.cpp' -o -name '*.h' | xargs clang-format -i

@@ -2,22 +2,60 @@
 
 #include <CLI/CLI.hpp>
 
+#include <charconv>
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 
 namespace tether::app {
+namespace {
+// CLI11 names the option in front of what these return.
+CLI::Validator NotEmpty() {
+    return {[](std::string& v) {
+                return v.empty() ? std::string("expected a folder, found nothing") : "";
+            },
+            "FOLDER"};
+}
+
+CLI::Validator FrameTime() {
+    return {[](std::string& v) {
+                float dt = 0.0f;
+                const char* end = v.data() + v.size();
+                auto [p, ec] = std::from_chars(v.data(), end, dt);
+                if (ec != std::errc() || p != end || !std::isfinite(dt) || dt <= 0.0f || dt > 1.0f)
+                    return "expected seconds above 0 and at most 1, found \"" + v + "\"";
+                return std::string();
+            },
+            "SECONDS"};
+}
+
+CLI::Validator Seed() {
+    return {[](std::string& v) {
+                std::uint64_t seed = 0;
+                const char* end = v.data() + v.size();
+                auto [p, ec] = std::from_chars(v.data(), end, seed);
+                if (ec != std::errc() || p != end)
+                    return "expected a whole number from 0 to 18446744073709551615, found \"" + v +
+                           "\"";
+                return std::string();
+            },
+            "SEED"};
+}
+}  // namespace
 
 std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
     CLI::App cli{"Tether: steer, pull, release, and send the ball flying."};
     cli.add_option("--content", o.content, "content root (default: the repository's content/)");
     cli.add_option("--scene", o.scene, "scene to start");
-    cli.add_option("--prefs", o.prefs, "directory for preferences, analytics lines and logs");
+    cli.add_option("--prefs", o.prefs, "directory for preferences, analytics lines and logs")
+        ->check(NotEmpty());
     cli.add_flag("--headless", o.headless, "no window, no GL; same loop, same physics");
     cli.add_option("--frames", o.frames, "stop after N frames")->check(CLI::NonNegativeNumber);
     cli.add_option("--dt", o.dt, "fixed frame time in seconds (headless default 1/60)")
-        ->check(CLI::PositiveNumber)
+        ->check(FrameTime())
         ->each([&o](const std::string&) { o.dtGiven = true; });
-    cli.add_option("--seed", o.seed, "random seed");
+    cli.add_option("--seed", o.seed, "random seed (0 to 18446744073709551615)")->check(Seed());
     cli.add_option("--input", o.input, "YAML script of timed input");
     cli.add_flag("--autoplay", o.autoplay, "the built-in player plays");
     cli.add_option("--report", o.report, "write a JSON summary here at exit");

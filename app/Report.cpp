@@ -3,7 +3,9 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 
 namespace tether::app {
@@ -26,7 +28,12 @@ bool WriteReport(const std::string& path, const nlohmann::json& report) {
         return false;
     }
     out << report.dump(2) << "\n";
-    return static_cast<bool>(out);
+    out.close();  // a full disk shows only once the buffered text is written out
+    if (!out) {
+        Log::Error("cannot write report to ", path, ": ", std::strerror(errno));
+        return false;
+    }
+    return true;
 }
 
 }  // namespace tether::app

@@ -23,6 +23,7 @@
 #include "engine/nav/NavMesh.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "app/StartChecks.h"
+#include "app/StopSignals.h"
 #include "engine/data/ContentValidator.h"
 #include "engine/data/ProjectFile.h"
 
@@ -252,7 +253,7 @@ int RunHeadless(Host& host) {
         }
     }
     // [game] end
-    for (int i = 0; i < frames && !engine.quitRequested(); ++i) {
+    for (int i = 0; i < frames && !engine.quitRequested() && !StopSignal(); ++i) {
         if (script) script->BeforeFrame(engine);  // [game]
         BeforeFrame(host);
         engine.Frame(host.options.dt);

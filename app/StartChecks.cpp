@@ -7,10 +7,12 @@
 #include "engine/data/TreeReader.h"
 #include "game/core/AppManager.h"
 #include "game/core/GameManager.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Font.h"
 
 #include <any>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -27,6 +29,15 @@ const data::ComponentDesc* FindComponent(const std::vector<data::ObjectDesc>& ob
     return nullptr;
 }
 
+const data::ObjectDesc* FindObject(const std::vector<data::ObjectDesc>& objects,
+                                   const std::string& name) {
+    for (const data::ObjectDesc& o : objects) {
+        if (o.name == name) return &o;
+        if (auto* found = FindObject(o.children, name)) return found;
+    }
+    return nullptr;
+}
+
 const data::LevelValue* FieldOf(const data::ComponentDesc& c, const std::string& name) {
     for (const data::FieldValue& f : c.fields)
         if (f.field && f.field->name == name) return &f.value;
@@ -38,8 +49,9 @@ data::DataError ErrorAt(const data::Where& where, const std::string& file, std::
             where.column > 0 ? where.column : 1, std::move(message)};
 }
 
-/// The scene's objects; nothing, with its errors, when it cannot be read: the game would
-/// stop at a scene that never comes.
+/// The scene's objects; nothing, with its errors, when the scene or a screen or template it
+/// is built from is refused: the game would stop at a scene that never comes, or one whose
+/// parts are missing. The errors are the ones --validate reports for those files.
 std::optional<std::vector<data::ObjectDesc>> ReadScene(const data::ContentSource& content,
                                                         const ProjectSettings& project,
                                                         const std::string& path,
@@ -49,10 +61,22 @@ std::optional<std::vector<data::ObjectDesc>> ReadScene(const data::ContentSource
         errors.push_back({path, 1, 1, "cannot read the file: " + content.WhyUnreadable(path)});
         return std::nullopt;
     }
-    data::Diagnostics diag(errors);
+    data::DataErrors reading;  // the same errors come again from the file checks below
+    data::Diagnostics diag(reading);
     data::TemplateCache cache;
     data::TreeReader reader(project, content, diag, cache);
-    return reader.ReadScene(*text, path);
+    auto objects = reader.ReadScene(*text, path);
+    data::DataErrors found;
+    data::ValidateContentFile(content, path, project, found);
+    for (const auto& [file, read] : cache.templates)
+        data::ValidateContentFile(content, file, project, found);
+    if (found.empty()) found = std::move(reading);
+    // A screen's mistake is found in its own file and again where the scene places it.
+    std::set<std::string> seen;
+    for (auto& e : found)
+        if (seen.insert(e.ToString()).second) errors.push_back(std::move(e));
+    if (!seen.empty()) return std::nullopt;
+    return objects;
 }
 
 void CheckGameScene(const data::ContentSource& content, const ProjectSettings& project,
@@ -69,6 +93,21 @@ void CheckGameScene(const data::ContentSource& content, const ProjectSettings& p
         errors.push_back(ErrorAt(levels ? levels->where : gm->where, path,
                                  "the GameManager's _listLevels is empty: after the tutorials "
                                  "the game would have no level to play"));
+    // Play starts with the start screen's button: without one wired to something, the game
+    // would sit on its start screen.
+    const data::ObjectDesc* start = FindObject(objects, "StartButton");
+    const data::ComponentDesc* button = nullptr;
+    if (start)
+        for (const data::ComponentDesc& c : start->components)
+            if (c.type && c.type->type == typeid(Button)) button = &c;
+    const data::LevelValue* onClick = button ? FieldOf(*button, "onClick") : nullptr;
+    if (!start)
+        errors.push_back(
+            {path, 1, 1, "the game scene holds no StartButton: no level could be started"});
+    else if (!start->active || !onClick || onClick->listeners.empty())
+        errors.push_back(ErrorAt(start->where, path,
+                                 "the StartButton must be active and a Button whose onClick "
+                                 "calls something: no level could be started"));
     (void)content;
     (void)project;
 }

@@ -1,6 +1,7 @@
 // The windowed run and the "render" sandbox: a lit ground with shapes and shadows, a label,
 // a button that counts clicks and a joystick that moves the blue capsule.
 #include "app/Windowed.h"
+#include "app/StopSignals.h"
 
 #include "engine/core/Log.h"
 #include "engine/platform/InputSystem.h"
@@ -108,7 +109,7 @@ bool WindowedFrames::Step() {
     Engine& engine = *_host.engine;
     Window* window = _host.window.get();
     const Options& o = _host.options;
-    if (engine.quitRequested()) return false;
+    if (engine.quitRequested() || StopSignal()) return false;
     if (!window->PumpEvents(engine, InputSystem::Of(engine))) return false;
     if (_script) _script->BeforeFrame(engine);
     BeforeFrame(_host);

@@ -2,6 +2,7 @@
 #include "app/Host.h"
 #include "app/Options.h"
 #include "app/Report.h"
+#include "app/StopSignals.h"
 #include "app/Validate.h"
 #include "app/Windowed.h"
 
@@ -21,6 +22,7 @@ std::string DefaultPrefsDir() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    app::CatchStopSignals();
     app::Host host;
     host.startup.Begin();
     if (auto code = app::ParseOptions(argc, argv, host.options)) return *code;
@@ -44,6 +46,12 @@ int main(int argc, char** argv) {
     } else {
         // [render]
         code = app::RunWindowed(host);
+    }
+
+    if (const int signal = app::StopSignal()) {
+        Log::Info("stopped by signal ", signal, " after ", host.engine->time().frameCount,
+                  " frames");
+        code = app::StopExitCode(signal);
     }
 
     if (!options.report.empty()) {

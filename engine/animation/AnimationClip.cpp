@@ -21,7 +21,7 @@ TETHER_BIND(ClipEvent) {
 }
 
 TETHER_BIND(AnimationClip) {
-    TETHER_FIELD(length);
+    TETHER_FIELD_RANGE(length, 0, 3600);  // 0: as long as its curves
     TETHER_FIELD(loop);
     TETHER_FIELD(curves);
     TETHER_FIELD(events);

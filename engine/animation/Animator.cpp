@@ -12,6 +12,11 @@
 
 namespace tether {
 
+namespace {
+/// The most laps of a looping clip whose events one frame fires.
+constexpr float kLapsWithEvents = 4.0f;
+}  // namespace
+
 TETHER_COMPONENT(Animator, Component) {
     TETHER_FIELD(_controller);
     TETHER_FIELD(_unscaledTime);
@@ -149,7 +154,8 @@ bool Animator::StepClip(int layer, float dt) {
     const float duration = pb.state.clip.Duration();
     const bool loop = pb.state.clip.loop;
     const float from = pb.time;
-    const float advance = dt * pb.state.speed;
+    float advance = dt * pb.state.speed;
+    if (!std::isfinite(advance)) advance = 0.0f;  // a speed past what a float holds stands still
     float to = from + advance;
     const bool first = pb.firstStep;
     pb.firstStep = false;
@@ -159,12 +165,15 @@ bool Animator::StepClip(int layer, float dt) {
         to = std::fmod(to, duration);
         if (to < 0.0f) to += duration;
     } else if (loop && duration > 0.0f) {
-        // Events of every lap crossed this frame fire, in order.
+        // Events of the laps crossed this frame fire, in order, for a few laps at most: a
+        // tiny clip or a huge speed crosses more laps than a frame can call events for.
         same = FireEvents(layer, entered, from, std::min(to, duration), first);
-        while (same && to >= duration) {
-            to -= duration;
-            same = FireEvents(layer, entered, 0.0f, std::min(to, duration), true);
-        }
+        const float laps = std::floor(to / duration);
+        const float rest = std::fmod(to, duration);
+        const float lapsWithEvents = std::min(laps, kLapsWithEvents);
+        for (float lap = 1.0f; same && lap <= lapsWithEvents; ++lap)
+            same = FireEvents(layer, entered, 0.0f, lap < lapsWithEvents ? duration : rest, true);
+        to = rest;
     } else {
         to = std::clamp(to, 0.0f, duration);
         if (to > from || first) same = FireEvents(layer, entered, from, to, first);
@@ -177,7 +186,8 @@ bool Animator::StepClip(int layer, float dt) {
 
 void Animator::StepFade(LayerPlayback& pb, float dt) {
     pb.fadeElapsed += dt;
-    pb.fadeFromTime += dt * pb.fadeFromSpeed;
+    if (const float advance = dt * pb.fadeFromSpeed; std::isfinite(advance))
+        pb.fadeFromTime += advance;
     if (pb.fadeFromLoop && pb.fadeFromDuration > 0.0f)
         pb.fadeFromTime = std::fmod(pb.fadeFromTime, pb.fadeFromDuration);
     else

@@ -29,7 +29,7 @@ TETHER_BIND(AnimatorTransition) {
 TETHER_BIND(AnimatorState) {
     TETHER_FIELD(name);
     TETHER_FIELD(clip);
-    TETHER_FIELD(speed);
+    TETHER_FIELD_RANGE(speed, -100, 100);  // a hundred times its pace, either way
     TETHER_FIELD(transitions);
 }
 

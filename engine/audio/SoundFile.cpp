@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -296,8 +297,47 @@ std::optional<std::vector<std::int16_t>> ToEngineFormat(const Uint8* data, std::
     return samples;
 }
 
+std::uint32_t LittleEndian32(std::string_view bytes, std::size_t at) {
+    const auto b = [&](std::size_t i) {
+        return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + i]));
+    };
+    return b(0) | (b(1) << 8) | (b(2) << 16) | (b(3) << 24);
+}
+
+// Walks the RIFF chunks before the decoder sees them: a size that reaches past the end of the
+// file would otherwise make the decoder ask for a buffer as large as the size claims.
+bool WavChunksFit(std::string_view bytes, std::string& why) {
+    if (bytes.size() < 12 || bytes.substr(0, 4) != "RIFF" || bytes.substr(8, 4) != "WAVE") {
+        why = "expected a WAV file, which starts with \"RIFF\" and \"WAVE\"";
+        return false;
+    }
+    bool hasData = false;
+    for (std::size_t at = 12; at + 8 <= bytes.size();) {
+        const std::uint64_t size = LittleEndian32(bytes, at + 4);
+        const std::uint64_t left = bytes.size() - (at + 8);
+        if (size > left) {
+            why = "expected WAV chunks that fit in the file: \"" +
+                  std::string(bytes.substr(at, 4)) + "\" at byte " + std::to_string(at) +
+                  " claims " + std::to_string(size) + " bytes, and " + std::to_string(left) +
+                  " follow";
+            return false;
+        }
+        if (bytes.substr(at, 4) == "data") hasData = true;
+        at += 8 + size + (size & 1);  // chunks are padded to an even length
+    }
+    if (!hasData) {
+        why = "expected a \"data\" chunk in the WAV file";
+        return false;
+    }
+    return true;
+}
+
 std::shared_ptr<Sound> DecodeWav(std::string_view bytes, const std::string& path,
                                  data::DataErrors& errors) {
+    if (std::string why; !WavChunksFit(bytes, why)) {
+        errors.push_back({path, 1, 1, why});
+        return nullptr;
+    }
     SDL_AudioSpec format;
     Uint8* buf = nullptr;
     Uint32 len = 0;

@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <optional>
 #include <system_error>
 
 namespace tether {
@@ -115,6 +116,11 @@ Prefs::Parsed Prefs::Parse(std::string_view text) {
     };
     bool header = false, end = false, afterEnd = false;
     int lineNo = 0, keyLines = 0;
+    // The last key line, the key it stored (if any) and what that replaced: without an end
+    // line the file was cut short, and its last line may hold half a number.
+    int lastKeyLine = 0;
+    std::string lastKey;
+    std::optional<int> replaced;
     std::size_t pos = 0;
     while (pos < text.size()) {
         std::size_t nl = text.find('\n', pos);
@@ -151,6 +157,8 @@ Prefs::Parsed Prefs::Parse(std::string_view text) {
             continue;
         }
         ++keyLines;
+        lastKeyLine = lineNo;
+        lastKey.clear();
         auto eq = line.find('=');
         if (eq == std::string_view::npos) {
             problem(lineNo, "not a key=value line: " + Quoted(line));
@@ -173,8 +181,18 @@ Prefs::Parsed Prefs::Parse(std::string_view text) {
                 problem(lineNo, std::string(key) + " is out of range: " + Quoted(value));
                 continue;
         }
-        auto [it, fresh] = out.values.insert_or_assign(std::string(key), v);
-        if (!fresh) problem(lineNo, std::string(key) + " is stored twice; the last one is kept");
+        auto found = out.values.find(key);
+        replaced = found == out.values.end() ? std::nullopt : std::optional<int>(found->second);
+        lastKey = key;
+        out.values.insert_or_assign(std::string(key), v);
+        if (replaced) problem(lineNo, std::string(key) + " is stored twice; the last one is kept");
+    }
+    if (!end && !lastKey.empty()) {
+        if (replaced)
+            out.values[lastKey] = *replaced;
+        else
+            out.values.erase(lastKey);
+        problem(lastKeyLine, "the last line, " + lastKey + ", may be cut short; it is not read");
     }
     if (text.find('\0') != std::string_view::npos) problem(1, "the file holds NUL bytes");
     if (!header) problem(1, "no header line");
@@ -300,25 +318,28 @@ void Prefs::Save() {
     std::string tmp = _file.string() + std::string(kTempPrefix) + "XXXXXX";
     int fd = ::mkstemp(tmp.data());
     if (fd < 0) {
-        Log::Error("cannot write preferences in ", _directory.string(), ": ",
-                   std::strerror(errno));
+        _saveProblem = std::strerror(errno);
+        Log::Error("cannot write preferences in ", _directory.string(), ": ", _saveProblem);
         return;
     }
     bool written = WriteAll(fd, Format(_values));
     written = ::fsync(fd) == 0 && written;
     written = ::close(fd) == 0 && written;
     if (!written) {
-        Log::Error("cannot write preferences to ", tmp, ": ", std::strerror(errno));
+        _saveProblem = std::strerror(errno);
+        Log::Error("cannot write preferences to ", tmp, ": ", _saveProblem);
         ::unlink(tmp.c_str());
         return;
     }
     if (::rename(tmp.c_str(), _file.c_str()) != 0) {
-        Log::Error("cannot replace preferences file ", _file.string(), ": ", std::strerror(errno));
+        _saveProblem = std::strerror(errno);
+        Log::Error("cannot replace preferences file ", _file.string(), ": ", _saveProblem);
         ::unlink(tmp.c_str());
         return;
     }
     // The rename is only durable once the folder's entry is on disk too.
     SyncFolder(_directory);
+    _saveProblem.clear();
     if (_afterSave) _afterSave();
 }
 

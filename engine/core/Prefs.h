@@ -54,6 +54,9 @@ public:
 
     const std::filesystem::path& file() const { return _file; }
     const std::filesystem::path& directory() const { return _directory; }
+    /// Why the last save failed ("No space left on device"); empty once a save succeeds. The
+    /// values stay in memory and every later change tries the whole save again.
+    const std::string& saveProblem() const { return _saveProblem; }
     /// Where the last damaged file was kept, if one was found.
     const std::filesystem::path& damagedCopy() const { return _damagedCopy; }
 
@@ -75,6 +78,7 @@ private:
     std::filesystem::path _directory;
     std::filesystem::path _file;
     std::filesystem::path _damagedCopy;
+    std::string _saveProblem;
     Values _values;
     int _batchDepth = 0;
     bool _dirty = false;

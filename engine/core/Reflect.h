@@ -20,6 +20,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <typeindex>
@@ -32,11 +33,18 @@ enum class ValueKind { Plain, Enum, Ref, List, Event, Struct };
 
 struct TypeDesc;
 
+/// The values a number field (or each axis of a vector field) may take in level data.
+struct NumberRange {
+    double min, max;
+};
+
 struct FieldInfo {
     std::string name;
     const TypeDesc* type = nullptr;
     /// Address of the field inside an object of the owning type.
     std::function<void*(void* self)> address;
+    /// Where a value outside cannot play (a radius of 0, a mass of 1e30); none for most.
+    std::optional<NumberRange> range;
 };
 
 struct TypeDesc {
@@ -279,6 +287,11 @@ public:
                            }});
         return *this;
     }
+    /// Bounds the field added last: level data with a value outside is refused.
+    TypeBuilder& Range(double min, double max) {
+        _fields.back().range = NumberRange{min, max};
+        return *this;
+    }
     /// A public operation that level-data listeners may call.
     template <class R, class C, class... P>
     TypeBuilder& Op(std::string name, R (C::*fn)(P...)) {
@@ -374,6 +387,11 @@ bool TypeRegistry::RegisterComponent(std::string name) {
 /// A field set from level data under the member's own name (tuning values, refs, events).
 #define TETHER_FIELD(member) tether_binding.Field(#member, &TetherBound::member)
 #define TETHER_FIELD_AS(name, member) tether_binding.Field(name, &TetherBound::member)
+/// A number field (or each axis of a vector field) that level data sets from `min` to `max`.
+#define TETHER_FIELD_RANGE(member, min, max) \
+    tether_binding.Field(#member, &TetherBound::member).Range(min, max)
+#define TETHER_FIELD_AS_RANGE(name, member, min, max) \
+    tether_binding.Field(name, &TetherBound::member).Range(min, max)
 /// A public operation that level-data listeners may call.
 #define TETHER_OP(fn) tether_binding.Op(#fn, &TetherBound::fn)
 #define TETHER_OP_AS(name, fn) tether_binding.Op(name, &TetherBound::fn)

@@ -11,6 +11,7 @@ inline constexpr int kMaxTemplateDepth = 16;            // templates inside temp
 inline constexpr std::size_t kMaxObjects = 50000;       // objects created by one load
 inline constexpr std::size_t kMaxNodes = 1000000;       // YAML nodes read by one load
 inline constexpr std::size_t kMaxListItems = 100000;    // items of one list value
+inline constexpr std::size_t kMaxListeners = 1000;      // listeners of one event, each run per call
 inline constexpr std::size_t kMaxErrors = 200;          // errors reported for one load
 inline constexpr int kMaxYamlDepth = 256;               // lists and maps inside each other
 // Sizes and places the game can run with: beyond them physics and drawing break down.

@@ -26,6 +26,37 @@ void ValueReader::Expected(const Where& where, const std::string& what, const YA
     _diag.Error(where, "expected " + what + ", found " + KindName(found));
 }
 
+bool ValueReader::InRange(const FieldInfo& field, const LevelValue& value) {
+    std::vector<double> axes;
+    const std::any& v = value.plain;
+    if (auto* f = std::any_cast<float>(&v))
+        axes = {*f};
+    else if (auto* d = std::any_cast<double>(&v))
+        axes = {*d};
+    else if (auto* i = std::any_cast<int>(&v))
+        axes = {double(*i)};
+    else if (auto* v2 = std::any_cast<Vec2>(&v))
+        axes = {(*v2)[0], (*v2)[1]};
+    else if (auto* v3 = std::any_cast<Vec3>(&v))
+        axes = {(*v3)[0], (*v3)[1], (*v3)[2]};
+    const NumberRange& r = *field.range;
+    for (std::size_t a = 0; a < axes.size(); ++a) {
+        if (axes[a] >= r.min && axes[a] <= r.max) continue;
+        const std::string name =
+            axes.size() > 1 ? field.name + "[" + std::to_string(a) + "]" : field.name;
+        // Whole numbers as written; FormatNumber would round a large one.
+        const auto text = [](double n) {
+            return n == std::floor(n) && std::abs(n) < 1e15
+                       ? std::to_string(static_cast<long long>(n))
+                       : FormatNumber(n);
+        };
+        _diag.Error(value.where, name + " is " + text(axes[a]) + "; it must be from " +
+                                     text(r.min) + " to " + text(r.max));
+        return false;
+    }
+    return true;
+}
+
 std::optional<LevelValue> ValueReader::Read(const TypeDesc& type, const YAML::Node& node,
                                             const Where& where, int depth) {
     if (!_diag.CountNode(where)) return std::nullopt;
@@ -387,6 +418,12 @@ std::optional<std::vector<ListenerDesc>> ValueReader::ReadListeners(const TypeDe
     if (node.IsNull()) return out;
     if (!node.IsSequence()) {
         Expected(where, "a list of listeners {target, component, call, args}", node);
+        return std::nullopt;
+    }
+    if (node.size() > kMaxListeners) {
+        _diag.Error(where, "an event with " + std::to_string(node.size()) +
+                               " listeners; one event calls at most " +
+                               std::to_string(kMaxListeners));
         return std::nullopt;
     }
     bool ok = true;

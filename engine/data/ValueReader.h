@@ -46,6 +46,9 @@ private:
     std::optional<std::string> ReadContentPath(const YAML::Node& node, const Where& where,
                                                bool isTemplate);
     void Expected(const Where& where, const std::string& what, const YAML::Node& found);
+    /// Whether a number (or each axis of a vector) lies in the field's range; an error
+    /// naming the field and the range when it does not.
+    bool InRange(const FieldInfo& field, const LevelValue& value);
 
     const ProjectSettings& _project;
     const ContentSource& _content;
@@ -68,7 +71,7 @@ bool ValueReader::ReadFields(const std::vector<MapEntry>& entries, Find find, Na
             continue;
         }
         auto value = Read(*field->type, e.value, e.valueWhere, depth + 1);
-        if (!value) {
+        if (!value || (field->range && !InRange(*field, *value))) {
             ok = false;
             continue;
         }

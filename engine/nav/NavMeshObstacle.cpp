@@ -16,8 +16,8 @@ namespace tether {
 TETHER_COMPONENT(NavMeshObstacle, Component) {
     TETHER_FIELD_AS("shape", _shape);
     TETHER_FIELD_AS("center", _center);
-    TETHER_FIELD_AS("size", _size);
-    TETHER_FIELD_AS("radius", _radius);
+    TETHER_FIELD_AS_RANGE("size", _size, 0, 1000);
+    TETHER_FIELD_AS_RANGE("radius", _radius, 0, 500);
     TETHER_FIELD_AS("height", _height);
 }
 

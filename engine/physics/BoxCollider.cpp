@@ -6,7 +6,7 @@
 namespace tether {
 
 TETHER_COMPONENT(BoxCollider, Collider) {
-    TETHER_FIELD_AS("size", _size);
+    TETHER_FIELD_AS_RANGE("size", _size, 0, 10000);
 }
 
 void BoxCollider::SetSize(const Vec3& size) {

@@ -8,8 +8,8 @@
 namespace tether {
 
 TETHER_COMPONENT(CapsuleCollider, Collider) {
-    TETHER_FIELD_AS("radius", _radius);
-    TETHER_FIELD_AS("height", _height);
+    TETHER_FIELD_AS_RANGE("radius", _radius, 0.001, 1000);
+    TETHER_FIELD_AS_RANGE("height", _height, 0, 1000);
     TETHER_FIELD_AS("direction", _direction);
 }
 

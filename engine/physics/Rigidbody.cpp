@@ -18,7 +18,7 @@ using physics_detail::FromBt;
 using physics_detail::ToBt;
 
 TETHER_COMPONENT(Rigidbody, Component) {
-    TETHER_FIELD_AS("mass", _mass);
+    TETHER_FIELD_AS_RANGE("mass", _mass, 0.001, 100000);
     TETHER_FIELD_AS("drag", _drag);
     TETHER_FIELD_AS("angularDrag", _angularDrag);
     TETHER_FIELD_AS("rollingFriction", _rollingFriction);

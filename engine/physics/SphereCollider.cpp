@@ -8,7 +8,7 @@
 namespace tether {
 
 TETHER_COMPONENT(SphereCollider, Collider) {
-    TETHER_FIELD_AS("radius", _radius);
+    TETHER_FIELD_AS_RANGE("radius", _radius, 0, 1000);  // 0: a sensor that grows
 }
 
 void SphereCollider::SetRadius(float radius) {

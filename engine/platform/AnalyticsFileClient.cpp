@@ -75,7 +75,8 @@ bool AnalyticsFileClient::SendProgression(ProgressionStatus status,
 
 bool AnalyticsFileClient::AppendLine(const std::string& line) {
     std::ofstream out(_file, std::ios::app | std::ios::binary);
-    if (out) out << line << '\n' << std::flush;
+    if (out) out << line << '\n';
+    out.close();  // what is still buffered fails only here on a full disk
     if (!out) {
         Log::Error("analytics: cannot append to ", _file.string());
         return false;

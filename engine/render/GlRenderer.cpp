@@ -23,7 +23,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
+#include <fstream>
 #include <map>
 #include <numbers>
 
@@ -678,8 +681,19 @@ bool GlRenderer::WriteScreenshot(const std::string& path) const {
         Log::Error("screenshot: nothing has been drawn yet");
         return false;
     }
-    if (!stbi_write_png(path.c_str(), w, h, 4, pixels.data(), w * 4)) {
-        Log::Error("screenshot: could not write ", path);
+    // Encoded in memory and written here, so a full disk is noticed when the file is closed.
+    int bytes = 0;
+    unsigned char* png = stbi_write_png_to_mem(pixels.data(), w * 4, w, h, 4, &bytes);
+    if (!png) {
+        Log::Error("screenshot: could not encode ", path);
+        return false;
+    }
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(png), bytes);
+    STBIW_FREE(png);
+    out.close();
+    if (!out) {
+        Log::Error("screenshot: could not write ", path, ": ", std::strerror(errno));
         return false;
     }
     Log::Info("screenshot written to ", path, " (", w, "x", h, ")");

@@ -3,6 +3,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/Texture.h"
+#include "engine/ui/TrueTypeCheck.h"
 
 #define STB_TRUETYPE_IMPLEMENTATION
 #define STB_RECT_PACK_IMPLEMENTATION
@@ -91,17 +92,22 @@ std::shared_ptr<Font> Font::Load(const std::string& path, bool shipped) {
                        "fonts/ (DejaVuSans.ttf and DejaVuSans-Bold.ttf); text will not be drawn");
         else
             Log::Warning("font '", path, "' could not be read; text will not be drawn");
-    } else if (std::string problem = Problem(data); !problem.empty()) {
-        Log::Warning("font '", path, "' ", problem, "; text will not be drawn");
     } else {
-        font = std::make_shared<Font>();
-        if (!font->Bake(std::move(data))) {
-            Log::Warning("font '", path, "' is not a usable TrueType font");
-            font.reset();
-        }
+        std::string problem;
+        font = FromBytes(std::move(data), problem);
+        if (!font) Log::Warning("font '", path, "' ", problem, "; text will not be drawn");
     }
     cache[path] = font;
     return font;
+}
+
+std::shared_ptr<Font> Font::FromBytes(std::vector<unsigned char> ttf, std::string& problem) {
+    problem = Problem(ttf);
+    if (!problem.empty()) return nullptr;
+    auto font = std::make_shared<Font>();
+    if (font->Bake(std::move(ttf))) return font;
+    problem = "is not a usable TrueType font";
+    return nullptr;
 }
 
 std::shared_ptr<Font> Font::FromFile(const std::string& path) {
@@ -114,23 +120,14 @@ std::shared_ptr<Font> Font::Default(bool bold) {
 }
 
 std::string Font::Problem(const std::vector<unsigned char>& ttf) {
-    if (ttf.size() < 12) return "is too short for a TrueType font";
-    const int offset = stbtt_GetFontOffsetForIndex(ttf.data(), 0);
-    if (offset < 0) return "is not a TrueType font";
-    // stb_truetype trusts the table directory; check every table lies inside the file first.
-    auto u16 = [&](std::size_t at) { return std::uint32_t(ttf[at]) << 8 | ttf[at + 1]; };
-    auto u32 = [&](std::size_t at) { return u16(at) << 16 | u16(at + 2); };
-    const std::size_t base = static_cast<std::size_t>(offset);
-    if (base + 12 > ttf.size()) return "is cut short in its table directory";
-    const std::size_t tables = u16(base + 4);
-    if (base + 12 + tables * 16 > ttf.size()) return "is cut short in its table directory";
-    for (std::size_t i = 0; i < tables; ++i) {
-        const std::size_t entry = base + 12 + i * 16;
-        const std::uint64_t start = u32(entry + 8), length = u32(entry + 12);
-        if (start + length > ttf.size()) return "has a table that runs past the end of the file";
-    }
+    if (std::string problem = TrueTypeProblem(ttf.data(), ttf.size()); !problem.empty())
+        return problem;
     stbtt_fontinfo info;
-    if (!stbtt_InitFont(&info, ttf.data(), offset)) return "lacks the tables of a TrueType font";
+    if (!stbtt_InitFont(&info, ttf.data(), 0)) return "lacks the tables of a TrueType font";
+    // The reader trusts the character map to name glyphs the font holds.
+    for (int i = 0; i < kAsciiCount + kLatinCount; ++i)
+        if (stbtt_FindGlyphIndex(&info, static_cast<int>(CodepointAt(i))) >= info.numGlyphs)
+            return "maps a letter to a glyph it does not hold";
     return {};
 }
 
@@ -162,6 +159,10 @@ bool Font::Bake(std::vector<unsigned char> ttf) {
     a.rects.resize(kAsciiCount + kLatinCount);
     int n = stbtt_PackFontRangesGatherRects(&a.pc, &a.info, ranges, 2, a.rects.data());
     if (n != static_cast<int>(a.rects.size())) return false;
+    // A glyph box the packer cannot place (turned inside out, or wider than the atlas) is
+    // refused here: the packer itself would walk off its list.
+    for (const stbrp_rect& r : a.rects)
+        if (r.w < 0 || r.h < 0 || r.w > kAtlasSize || r.h > kAtlasSize) return false;
     stbtt_PackFontRangesPackRects(&a.pc, a.rects.data(), n);
     for (const stbrp_rect& r : a.rects)
         if (!r.was_packed) return false;

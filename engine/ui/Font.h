@@ -38,6 +38,9 @@ public:
     /// DejaVu Sans (bold or regular) from content/fonts/ under the content root; null, with
     /// one error naming the missing file, when the content does not carry it.
     static std::shared_ptr<Font> Default(bool bold);
+    /// A font from the bytes of a file, not cached; null, with why in `problem`, when they
+    /// are no usable TrueType font.
+    static std::shared_ptr<Font> FromBytes(std::vector<unsigned char> ttf, std::string& problem);
     /// Why these bytes are no usable TrueType font; empty when they are one.
     static std::string Problem(const std::vector<unsigned char>& ttf);
 

@@ -8,7 +8,7 @@
 namespace tether::game {
 
 TETHER_COMPONENT(ExecuteAfterDelay, Component) {
-    TETHER_FIELD(_delay);
+    TETHER_FIELD_RANGE(_delay, 0, 3600);
     TETHER_FIELD(_isUnscaled);
     TETHER_FIELD(_onDelayPassed);
 }

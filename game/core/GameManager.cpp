@@ -34,7 +34,7 @@ int SaturatingAdd(int a, int b) {
 TETHER_COMPONENT(GameManager, Component) {
     TETHER_FIELD(_listTutorials);
     TETHER_FIELD(_listLevels);
-    TETHER_FIELD(_coinsAddByLvl);
+    TETHER_FIELD_RANGE(_coinsAddByLvl, 0, 100000);
     TETHER_FIELD(_levelErrorScreen);
     TETHER_OP(Init);
     TETHER_OP(ResetProgress);

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 namespace tether::game {
@@ -48,7 +49,10 @@ Routine UICoins::Co_CountUp(int from, int to) {
         // Eases out: quick at first, settling onto the total.
         const float k = t / _countUpTime;
         const float eased = 1.0f - (1.0f - k) * (1.0f - k);
-        const int value = std::min(to, from + static_cast<int>(std::floor((to - from) * eased)));
+        // In 64 bits: a stored total far from the shown one must not overflow the step.
+        const double span = static_cast<double>(std::int64_t{to} - from);
+        const int value = static_cast<int>(
+            std::min<std::int64_t>(to, from + static_cast<std::int64_t>(std::floor(span * eased))));
         if (value != _shown) {
             SetShown(value);
             _onCountStep.Invoke();

@@ -9,11 +9,13 @@
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
 #include "engine/data/ContentValidator.h"
+#include "game/ui/UISaveNotice.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include <unistd.h>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -34,6 +36,27 @@ std::string ReadFile(const fs::path& p) {
     std::stringstream s;
     s << in.rdbuf();
     return s.str();
+}
+
+// Whether `text` holds `message`; "L:C" in it stands for any line and column, for places in
+// files that change as the content grows.
+bool Names(const std::string& text, const std::string& message) {
+    const auto at = message.find("L:C");
+    if (at == std::string::npos) return text.find(message) != std::string::npos;
+    const std::string before = message.substr(0, at), after = message.substr(at + 3);
+    for (std::size_t from = text.find(before); from != std::string::npos;
+         from = text.find(before, from + 1)) {
+        std::size_t i = from + before.size();
+        const auto digits = [&] {
+            const std::size_t start = i;
+            while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) ++i;
+            return i > start;
+        };
+        if (digits() && i < text.size() && text[i++] == ':' && digits() &&
+            text.compare(i, after.size(), after) == 0)
+            return true;
+    }
+    return false;
 }
 
 class ReliabilityTest : public ::testing::Test {
@@ -119,6 +142,69 @@ TEST_F(ReliabilityTest, WhatTheGameCannotRunWithIsRefusedByValidationAndAtStartA
          "scenes/entry.yaml:7:30: _gameEntrySceneName names the scene \"gam\", but "
          "scenes/gam.yaml is missing",
          true},
+        // The game scene and every screen and template it is built from, each kind once:
+        // a mistake in any would leave the game on its loading screen.
+        {"error screen misnamed in the game scene",
+         [](ReliabilityTest& t) {
+             t.Edit("scenes/game.yaml", "_levelErrorScreen: /UI/LevelError",
+                    "_levelErrorScreen: /UI/LevelErrr");
+         },
+         "scenes/game.yaml:L:C: unresolved reference \"/UI/LevelErrr\"", true},
+        {"start screen cut short",
+         [](ReliabilityTest& t) {
+             const std::string text = ReadFile(t.dir / "content/ui/start_screen.yaml");
+             t.Edit("ui/start_screen.yaml", "*", text.substr(0, text.find('\n', text.size() / 2)));
+         },
+         "ui/start_screen.yaml:", true},
+        {"start button renamed",
+         [](ReliabilityTest& t) {
+             t.Edit("ui/start_screen.yaml", "name: StartButton", "name: StartButon");
+         },
+         "scenes/game.yaml:1:1: the game scene holds no StartButton", true},
+        {"start button inactive",
+         [](ReliabilityTest& t) {
+             t.Edit("ui/start_screen.yaml", "  - name: StartButton\n",
+                    "  - name: StartButton\n    active: false\n");
+         },
+         "ui/start_screen.yaml:L:C: the StartButton must be active", true},
+        {"unknown component in a screen",
+         [](ReliabilityTest& t) { t.Edit("ui/hud.yaml", "type: Text", "type: Txt"); },
+         "ui/hud.yaml:", true},
+        {"unknown component in a screen's template",
+         [](ReliabilityTest& t) {
+             t.Edit("animations/show_panel.yaml", "type: Animator", "type: Animatr");
+         },
+         "animations/show_panel.yaml:L:C: unknown component type \"Animatr\"", true},
+        // Values that read but cannot play: each field bounded where it is bound.
+        {"coins per level that overflow the total",
+         [](ReliabilityTest& t) {
+             t.Edit("scenes/game.yaml", "_coinsAddByLvl: 25", "_coinsAddByLvl: 2147483647");
+         },
+         "scenes/game.yaml:L:C: _coinsAddByLvl is 2147483647; it must be from 0 to 100000", true},
+        {"an animator state played at 1e30",
+         [](ReliabilityTest& t) {
+             t.Edit("animations/character_animator.yaml", "            - name: Run\n",
+                    "            - name: Run\n              speed: 1e30\n");
+         },
+         "animations/character_animator.yaml:L:C: speed is 1e+30; it must be from -100 to 100",
+         false},
+        {"a ball of 1e30 kg",
+         [](ReliabilityTest& t) { t.Edit("templates/player_rig.yaml", "mass: 2", "mass: 1e30"); },
+         "templates/player_rig.yaml:L:C: mass is 1e+30; it must be from 0.001 to 100000", false},
+        {"a sensor of negative radius",
+         [](ReliabilityTest& t) {
+             t.Edit("levels/tutorial_2.yaml", "        radius: 0\n", "        radius: -1\n");
+         },
+         "levels/tutorial_2.yaml:L:C: radius is -1; it must be from 0 to 1000", false},
+        {"a gate as wide as a country",
+         [](ReliabilityTest& t) {
+             t.Edit("templates/gate.yaml", "NavMeshObstacle\n    size: [4, 2, 0.4]",
+                    "NavMeshObstacle\n    size: [100000, 2, 0.4]");
+         },
+         "templates/gate.yaml:L:C: size[0] is 100000; it must be from 0 to 1000", false},
+        {"a win after 1e30 seconds",
+         [](ReliabilityTest& t) { t.Edit("levels/main_1.yaml", "_delay: 0.6", "_delay: 1e30"); },
+         "levels/main_1.yaml:L:C: _delay is 1e+30; it must be from 0 to 3600", false},
         {"physics step too short",
          [](ReliabilityTest& t) {
              t.Edit("project.yaml", "fixedDeltaTime: 0.02", "fixedDeltaTime: 1e-9");
@@ -152,7 +238,7 @@ TEST_F(ReliabilityTest, WhatTheGameCannotRunWithIsRefusedByValidationAndAtStartA
 
         data::DirectoryContent content((dir / "content").string());
         const std::string validated = data::FormatErrors(data::ValidateContent(content));
-        EXPECT_NE(validated.find(c.message), std::string::npos) << validated;
+        EXPECT_TRUE(Names(validated, c.message)) << validated;
         if (std::string(c.what) == "no project file") {
             EXPECT_EQ(data::ValidateContent(content).size(), 1u) << "named once, no cascade";
         }
@@ -164,7 +250,9 @@ TEST_F(ReliabilityTest, WhatTheGameCannotRunWithIsRefusedByValidationAndAtStartA
         host.options.headless = true;
         host.options.prefs = (dir / "prefs").string();
         EXPECT_FALSE(SetupHost(host));
-        EXPECT_TRUE(log.Contains(c.message)) << "the start says what --validate says";
+        std::string logged;
+        for (const auto& line : log.Lines()) logged += line.text + "\n";
+        EXPECT_TRUE(Names(logged, c.message)) << "the start says what --validate says";
     }
 }
 
@@ -194,6 +282,45 @@ TEST_F(ReliabilityTest, ALevelRefusedInPlayShowsTheErrorScreenAndFailsTheRun) {
     EXPECT_EQ(report["levelNumber"], 2);
     EXPECT_EQ(report["levelType"], "Tutorial");
     EXPECT_EQ(report["coins"], 0);
+}
+
+// A folder that cannot be written (here a file stands where it was, which stops root too):
+// the game plays on with its progress in memory and says once that it cannot save it.
+TEST_F(ReliabilityTest, ProgressThatCannotBeSavedIsKeptInPlayAndNamedOnce) {
+    Prefs(dir / "prefs").SetInt("Level", 1);  // from the second level on, debug buttons win
+    std::string script;
+    for (int f : {100, 190})
+        script += "- {frame: " + std::to_string(f) +
+                  ", click: StartButton}\n- {frame: " + std::to_string(f + 40) +
+                  ", click: WinButton}\n- {frame: " + std::to_string(f + 80) +
+                  ", click: ContinueButton}\n";
+    std::ofstream(dir / "input.yaml") << script;
+    Host host;
+    host.contentDir = (dir / "content").string();
+    host.options.headless = true;
+    host.options.frames = 290;
+    host.options.prefs = (dir / "prefs").string();
+    host.options.input = (dir / "input.yaml").string();
+    host.options.debug = true;
+    ASSERT_TRUE(SetupHost(host));
+    fs::rename(dir / "prefs", dir / "moved");
+    std::ofstream(dir / "prefs") << "a file, not a folder";
+    ASSERT_TRUE(StartFirstScene(host));
+
+    LogCapture log;
+    EXPECT_EQ(RunHeadless(host), 0);
+    const nlohmann::json report = MakeReport(*host.engine, HostReport(host));
+    EXPECT_EQ(report["levelNumber"], 3) << "both wins count in play";
+    EXPECT_EQ(report["coins"], 50);
+    auto* notice = host.engine->scene().FindByPath("/UI/SaveNotice");
+    ASSERT_TRUE(notice);
+    auto* shown = notice->GetComponent<game::UISaveNotice>();
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->notice(), "Progress can't be saved: Not a directory");
+    int notices = 0;
+    for (const auto& line : log.Lines()) notices += line.text.find("Progress can't be saved") == 0;
+    EXPECT_EQ(notices, 1) << "once a session, though every win saved";
+    EXPECT_EQ(Prefs(dir / "moved").GetInt("Level"), 1) << "the old file is left as it was";
 }
 
 TEST_F(ReliabilityTest, EntriesAfterTheLastFrameFailTheRunWithTheirPlace) {

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace tether::test {
 
 /// A component with an animatable float, a colour and an operation for clip events.
@@ -135,6 +137,44 @@ TEST_F(AnimatorTest, LoopingClipsWrapAndFireTheirEventsEachLap) {
     EXPECT_EQ(rootProbe->pings, 1);
     Step(1, 1.0f);  // a whole lap in one frame crosses the event once more
     EXPECT_EQ(rootProbe->pings, 2);
+}
+
+TEST_F(AnimatorTest, ExtremeClipLengthsAndSpeedsWrapInOneStepAndCallEventsAFewTimesAtMost) {
+    struct Case {
+        const char* what;
+        float length, speed, dt;
+        float time;        // where in the clip the frame ends (negative: anywhere)
+        int fewest, most;  // events called in that frame, one in the middle of the clip
+    };
+    const Case cases[] = {
+        {"tiny looping clip", 1e-30f, 1.0f, 0.25f, -1.0f, 4, 5},
+        {"huge speed", 1.0f, 1e30f, 0.25f, 0.0f, 4, 4},
+        {"huge speed backwards", 1.0f, -1e30f, 0.25f, 0.0f, 0, 0},
+        {"speed past a float", 1.0f, 3e38f, 1.0f, 0.0f, 4, 4},
+        {"infinite speed", 1.0f, INFINITY, 1.0f, 0.0f, 0, 0},
+        {"three laps in a frame", 1.0f, 3.3f, 1.0f, 0.3f, 3, 3},
+        {"ten laps in a frame", 1.0f, 10.3f, 1.0f, 0.3f, 4, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        AnimatorState& spin = animator->_controller.layers[0].states[1];
+        spin.clip.length = c.length;
+        spin.clip.events = {{c.length / 2, "Ping"}};
+        spin.speed = c.speed;
+        Step();
+        animator->Play("Spin", 0);
+        const int before = rootProbe->pings;
+        Step(1, c.dt);  // finishes: the wrap is a remainder, not a count of laps
+        const float t = animator->CurrentStateTime();
+        EXPECT_TRUE(std::isfinite(t));
+        EXPECT_GE(t, 0.0f);
+        EXPECT_LE(t, c.length);
+        if (c.time >= 0.0f) {
+            EXPECT_NEAR(t, c.time, 1e-3f);
+        }
+        EXPECT_GE(rootProbe->pings - before, c.fewest);
+        EXPECT_LE(rootProbe->pings - before, c.most);
+    }
 }
 
 TEST_F(AnimatorTest, AnEventThatPlaysAnotherStateHandsTheLayerOver) {

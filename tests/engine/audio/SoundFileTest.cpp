@@ -200,8 +200,13 @@ TEST(SoundFileTest, RecordingsDecodeToMonoAtTheEngineRateAndDamagedOnesAreRefuse
     EXPECT_GT(Peak(stereo->samples), 8000);
     EXPECT_EQ(stereo->path, "sounds/half_second.wav");
 
+    std::string huge = Wav(44100, 1, 10);  // its data chunk claims about 4 GB
+    const std::uint32_t claim = 0xFFFFFFF0u;
+    std::memcpy(huge.data() + 40, &claim, 4);
     const std::pair<std::string, std::string> damaged[] = {
         {"sounds/cut.wav", Wav(44100, 1, 100).substr(0, 30)},
+        {"sounds/huge.wav", huge},
+        {"sounds/cut_data.wav", Wav(44100, 1, 100).substr(0, 100)},
         {"sounds/noise.wav", "RIFF not really a wave"},
         {"sounds/text.ogg", "OggS but nothing after it"},
         {"sounds/tune.mp3", "ID3"},

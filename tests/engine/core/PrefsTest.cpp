@@ -114,6 +114,7 @@ TEST_F(PrefsTest, DamageLosesOnlyTheKeysItTouches) {
         std::string text;
         int level, coins, haptic;  // what each key reads as (kDefault: its default)
         bool damaged;
+        std::string named = {};  // a part of the warning
     } cases[] = {
         {"CRLF line ends", "tether-prefs 1\r\nCoins=125\r\nHapticEnabled=0\r\nLevel=7\r\nend 3\r\n",
          7, 125, 0, false},
@@ -131,11 +132,17 @@ TEST_F(PrefsTest, DamageLosesOnlyTheKeysItTouches) {
         {"line without =", "tether-prefs 1\nCoins=125\nHapticEnabled\nLevel=7\nend 3\n", 7, 125,
          kDefault, true},
         {"truncated in a value", good.substr(0, good.find("Level=") + 6), kDefault, 125, 0, true},
-        {"end line lost", good.substr(0, good.rfind("end")), 7, 125, 0, true},
+        // Without the end line the last line may be cut anywhere: it is not believed.
+        {"end line lost", good.substr(0, good.rfind("end")), kDefault, 125, 0, true,
+         "line 4: the last line, Level, may be cut short"},
+        {"cut in the last number", "tether-prefs 1\nHapticEnabled=0\nLevel=7\nCoins=117", 7,
+         kDefault, 0, true, "line 4: the last line, Coins, may be cut short"},
+        {"cut after a repeated key", "tether-prefs 1\nCoins=125\nLevel=7\nCoins=12", 7, 125,
+         kDefault, true, "Coins, may be cut short"},
         {"count disagrees", good.substr(0, good.rfind("end")) + "end 9\n", 7, 125, 0, true},
         {"text after the end", good + "Level=99\n", 7, 125, 0, true},
-        {"no header", "Coins=125\nLevel=7\n", 7, 125, kDefault, true},
-        {"NUL bytes", std::string("tether-prefs 1\nCoins=125\n\0\0\0\0\nLevel=7\nend 3\n", 40), 7,
+        {"no header", "Coins=125\nLevel=7\n", kDefault, 125, kDefault, true},
+        {"NUL bytes", std::string("tether-prefs 1\nCoins=125\n\0\0\0\0\nLevel=7\nend 3\n", 44), 7,
          125, kDefault, true},
         {"another format", "<prefs><Level>7</Level></prefs>", kDefault, kDefault, kDefault, true},
         {"empty", "", kDefault, kDefault, kDefault, true},
@@ -152,6 +159,9 @@ TEST_F(PrefsTest, DamageLosesOnlyTheKeysItTouches) {
         EXPECT_EQ(prefs.GetInt("Coins", kDefault), c.coins);
         EXPECT_EQ(prefs.GetInt("HapticEnabled", kDefault), c.haptic);
         EXPECT_EQ(log.Count(LogLevel::Warning), c.damaged ? 1 : 0);
+        if (!c.named.empty()) {
+            EXPECT_TRUE(log.Contains(c.named));
+        }
         if (!c.damaged) {
             EXPECT_TRUE(prefs.damagedCopy().empty());
             continue;
@@ -269,6 +279,35 @@ TEST_F(PrefsTest, TwoProcessesSavingIntoOneFolderNeverCollide) {
     Prefs after(_dir);
     EXPECT_EQ(log.Count(LogLevel::Warning), 0) << "the file is whole";
     EXPECT_TRUE(after.GetInt("A") == 99 || after.GetInt("B") == 99);
+}
+
+// A file where the folder should be stops every save, as root too; the values stay in
+// memory, the reason is kept, and the next change saves them all once the folder is back.
+TEST_F(PrefsTest, ValuesThatCannotBeSavedStayInMemoryAndTheNextChangeSavesThemAll) {
+    fs::create_directories(_dir);
+    const fs::path folder = _dir / "store";
+    Prefs prefs(folder);
+    prefs.SetInt("Level", 2);
+    ASSERT_TRUE(prefs.saveProblem().empty());
+    fs::remove_all(folder);
+    Write(folder, "not a folder");
+
+    LogCapture log;
+    prefs.SetInt("Level", 7);
+    prefs.SetInt("Coins", 175);
+    EXPECT_EQ(prefs.saveProblem(), "Not a directory");
+    EXPECT_EQ(prefs.GetInt("Level"), 7);
+    EXPECT_EQ(prefs.GetInt("Coins"), 175);
+    EXPECT_EQ(log.Count(LogLevel::Error), 2);
+
+    fs::remove(folder);
+    fs::create_directories(folder);
+    prefs.SetInt("HapticEnabled", 0);
+    EXPECT_TRUE(prefs.saveProblem().empty());
+    Prefs restarted(folder);
+    EXPECT_EQ(restarted.GetInt("Level"), 7);
+    EXPECT_EQ(restarted.GetInt("Coins"), 175);
+    EXPECT_EQ(restarted.GetInt("HapticEnabled", 1), 0);
 }
 
 TEST_F(PrefsTest, ReloadSeesWhatAnotherStoreWrote) {

@@ -267,6 +267,15 @@ INSTANTIATE_TEST_SUITE_P(
                 "scale is 3e+38"},
         Refusal{"second document", "objects:\n  - name: A\n---\nobjects:\n  - name: B\n", {},
                 "<text>:3:1", "a second YAML document starts here"},
+        Refusal{"an event with more listeners than a call can run",
+                [] {
+                    std::string listeners;
+                    for (int i = 0; i < 1001; ++i)
+                        listeners += std::string(i ? ", " : "") +
+                                     "{target: ., call: SetActive, args: [true]}";
+                    return Component("        _onPing: [" + listeners + "]\n");
+                }(),
+                {}, "<text>:4:18", "an event with 1001 listeners; one event calls at most 1000"},
         Refusal{"flow lists nested far too deep",
                 "objects:\n  - name: A\n    position: " + std::string(100000, '[') +
                     std::string(100000, ']') + "\n",

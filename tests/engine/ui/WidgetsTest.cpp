@@ -11,7 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -175,6 +177,43 @@ TEST(Font, AGlyphHasTheSamePlaceAndBoxWhateverWasDrawnBefore) {
     EXPECT_GT(inked, 20) << "the W was drawn";
 }
 
+// Where table `tag` starts in a font file.
+std::size_t TableStart(const std::vector<unsigned char>& ttf, const char* tag) {
+    auto u32 = [&](std::size_t at) {
+        return std::size_t(ttf[at]) << 24 | std::size_t(ttf[at + 1]) << 16 |
+               std::size_t(ttf[at + 2]) << 8 | ttf[at + 3];
+    };
+    const std::size_t tables = std::size_t(ttf[4]) << 8 | ttf[5];
+    for (std::size_t i = 0; i < tables; ++i)
+        if (std::equal(tag, tag + 4, ttf.begin() + 12 + 16 * i)) return u32(12 + 16 * i + 8);
+    ADD_FAILURE() << "no table " << tag;
+    return 0;
+}
+
+// The font with the 16-bit field at `offset` of table `tag` set to `value`.
+std::vector<unsigned char> Patched(std::vector<unsigned char> ttf, const char* tag,
+                                   std::size_t offset, std::uint16_t value) {
+    const std::size_t at = TableStart(ttf, tag) + offset;
+    ttf[at] = static_cast<unsigned char>(value >> 8);
+    ttf[at + 1] = static_cast<unsigned char>(value);
+    return ttf;
+}
+
+// The offset in the glyph table of the first glyph with an outline.
+std::size_t FirstOutline(const std::vector<unsigned char>& ttf) {
+    const std::size_t head = TableStart(ttf, "head"), loca = TableStart(ttf, "loca");
+    const bool longOffsets = ttf[head + 51] == 1;
+    auto where = [&](std::size_t g) {
+        const std::size_t at = loca + g * (longOffsets ? 4 : 2);
+        return longOffsets ? std::size_t(ttf[at]) << 24 | std::size_t(ttf[at + 1]) << 16 |
+                                 std::size_t(ttf[at + 2]) << 8 | ttf[at + 3]
+                           : 2 * (std::size_t(ttf[at]) << 8 | ttf[at + 1]);
+    };
+    std::size_t g = 0;
+    while (where(g + 1) == where(g)) ++g;
+    return where(g);
+}
+
 TEST(Font, BytesThatAreNoUsableFontAreNamedSo) {
     std::ifstream in("content/fonts/DejaVuSans-Bold.ttf", std::ios::binary);
     std::vector<unsigned char> ttf((std::istreambuf_iterator<char>(in)), {});
@@ -191,6 +230,30 @@ TEST(Font, BytesThatAreNoUsableFontAreNamedSo) {
          "has a table that runs past the end of the file"},
         {"directory cut short", std::vector<unsigned char>(ttf.begin(), ttf.begin() + 40),
          "is cut short in its table directory"},
+        // Damage inside the tables, where the reader would read outside the file or loop.
+        {"unknown glyph location format", Patched(ttf, "head", 50, 7),
+         "has an unknown glyph location format"},
+        {"no horizontal metrics", Patched(ttf, "hhea", 34, 0), "has no horizontal metrics"},
+        {"more glyphs than are located", Patched(ttf, "maxp", 4, 60000),
+         "has horizontal metrics for fewer glyphs than it holds"},
+        {"letters mapped past the glyphs", Patched(ttf, "maxp", 4, 2),
+         "maps a letter to a glyph it does not hold"},
+        {"glyph box inside out", Patched(ttf, "glyf", FirstOutline(ttf) + 2, 0x7fff),
+         "has a glyph whose box is turned inside out"},
+        {"glyph with more contours than bytes", Patched(ttf, "glyf", FirstOutline(ttf), 0x7fff),
+         "has a glyph whose outline runs past its end"},
+        {"composed of a glyph it does not hold",
+         Patched(Patched(Patched(ttf, "glyf", FirstOutline(ttf), 0xffff), "glyf",
+                         FirstOutline(ttf) + 10, 0x0002),
+                 "glyf", FirstOutline(ttf) + 12, 0xfffe),
+         "has a composed glyph made of a glyph it does not hold"},
+        {"a collection",
+         [&] {
+             auto c = ttf;
+             std::copy_n("ttcf", 4, c.begin());
+             return c;
+         }(),
+         "is a font collection; one font per file is read"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -155,6 +155,32 @@ TEST_F(ProceduralAnimationTest, ABlinkGrowsAndShrinksBackExactlyAndIgnoresASecon
     EXPECT_EQ(scale(), Vec3(2.0f));
 }
 
+TEST_F(ProceduralAnimationTest, TheBounceAndTheBlinkRunOnGameTime) {
+    GameObject* coin = nullptr;
+    ScaleComponent* blink = nullptr;
+    {
+        Scene::Build build(scene());
+        coin = &Create("Coin");
+        Bounce(*coin);
+        GameObject& mark = Create("Mark");
+        mark.transform().SetLocalScale(Vec3(2.0f));
+        blink = &mark.AddComponent<ScaleComponent>();
+        blink->_scaleIncrement = Vec3(1.0f, 2.0f, 0.0f);
+        blink->_transitionTime = 0.5f;
+    }
+    // In slow motion a frame of 0.5 s is 0.25 s of game time: the same steps as at full speed.
+    engine().time().timeScale = 0.5f;
+    Step(1, 2 * kDt);
+    blink->Blink();
+    const float heights[] = {2.25f, 2.5f, 2.75f};
+    const Vec3 scales[] = {{2.5f, 3.0f, 2.0f}, {3.0f, 4.0f, 2.0f}, {2.5f, 3.0f, 2.0f}};
+    for (int i = 0; i < 3; ++i) {
+        Step(1, 2 * kDt);
+        EXPECT_FLOAT_EQ(Height(*coin), heights[i]) << "frame " << i;
+        EXPECT_EQ(blink->transform().localScale(), scales[i]) << "frame " << i;
+    }
+}
+
 TEST_F(ProceduralAnimationTest, AnObjectAppearsOnceAndDisappearsOnce) {
     GameObject* o = nullptr;
     SmoothAppearComponent* appear = nullptr;

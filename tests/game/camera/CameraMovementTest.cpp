@@ -154,6 +154,12 @@ TEST_F(CameraMovementTest, ZoomOperationsSetTheDestinationFromThePresentDistance
          },
          9.0f},
         {"ZoomOut(7)", [&] { cam->ZoomOut(7.0f); }, 17.0f},
+        {"ZoomOut(3) twice",
+         [&] {
+             cam->ZoomOut(3.0f);
+             cam->ZoomOut(3.0f);
+         },
+         13.0f},
         {"ZoomOut()",
          [&] {
              cam->ZoomOut(3.0f);

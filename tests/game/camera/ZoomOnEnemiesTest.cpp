@@ -40,6 +40,7 @@ struct ZoomCase {
     float distance;  // of an active enemy from the ring's centre (ring 5 to 10)
     bool active;     // whether that far enemy has seen the player
     Kind to;
+    bool nearActive = true;  // false: the near enemy is on screen but has not seen the player
 };
 
 class ZoomStateTest : public game::test::EnemyScene,
@@ -50,7 +51,7 @@ TEST_P(ZoomStateTest, NextStateFollowsVisibilityAndTheRing) {
     test::PlainEnemy& near = Plain({0, 0, 0.5f}, "Near");
     test::PlainEnemy& far = Plain({c.distance, 0, 0}, "Far");
     Frame();  // the roster is taken; the flags below stay as set before the action phase
-    near.SetFlags(c.visible, c.visible);
+    near.SetFlags(c.visible && c.nearActive, c.visible);
     far.SetFlags(c.active, false);
     GameObject& centre = Create("Centre");
 
@@ -77,7 +78,13 @@ INSTANTIATE_TEST_SUITE_P(
         // The ring's radii are strict, and an enemy that has not seen the player is not in it.
         ZoomCase{"exactlyAtTheInnerRadius", Kind::Idle, false, 5, true, Kind::Resetting},
         ZoomCase{"exactlyAtTheOuterRadius", Kind::Idle, false, 10, true, Kind::Resetting},
-        ZoomCase{"inactiveInTheRing", Kind::Resetting, false, 7, false, Kind::Resetting}),
+        ZoomCase{"inactiveInTheRing", Kind::Resetting, false, 7, false, Kind::Resetting},
+        // Nor does one on screen: the camera still recedes toward the one that fights.
+        ZoomCase{"idleInactiveOnScreen", Kind::Idle, true, 7, true, Kind::ZoomingOut, false},
+        ZoomCase{"zoomingInactiveOnScreen", Kind::ZoomingOut, true, 7, true, Kind::ZoomingOut,
+                 false},
+        ZoomCase{"resettingInactiveOnScreen", Kind::Resetting, true, 7, true, Kind::ZoomingOut,
+                 false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class ZoomOnEnemiesTest : public game::test::EnemyScene {

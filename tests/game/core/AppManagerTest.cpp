@@ -84,10 +84,11 @@ TEST_F(AppManagerTest, AFailedSocialStartWritesOneLineAndSendsNoActivation) {
     Step(10);
     EXPECT_FALSE(social->IsInitialized());
     EXPECT_EQ(social->activations(), 0);
-    int lines = 0;
+    // One line, the start-up's own: no activation reached the client for it to refuse.
+    std::vector<std::string> lines;
     for (auto& l : capture.Lines())
-        if (l.text.find("social") != std::string::npos) ++lines;
-    EXPECT_EQ(lines, 1);
+        if (l.text.find("social") != std::string::npos) lines.push_back(l.text);
+    EXPECT_EQ(lines, std::vector<std::string>{"Failed to initialize the social platform client"});
 }
 
 }  // namespace

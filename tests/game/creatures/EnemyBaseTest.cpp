@@ -107,6 +107,9 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, ScreenTest,
     ::testing::Values(ScreenCase{"centreSmallMargin", {0, 0.55f, 2}, 0.5f, true, true},
                       ScreenCase{"centreWideMargin", {0, 0.55f, 2}, 6.0f, true, false},
+                      // Far up the screen, where it is wide: only the margin on z leaves it.
+                      ScreenCase{"farMarginPastTheTopEdge", {0, 0.55f, 12}, 4.0f, true, false},
+                      ScreenCase{"farSmallMargin", {0, 0.55f, 12}, 2.0f, true, true},
                       ScreenCase{"offToTheSide", {12, 0.55f, 2}, 0.5f, false, false},
                       ScreenCase{"behindTheCamera", {0, 0.55f, -20}, 0.5f, false, false}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -148,19 +148,23 @@ TEST_F(HealthTest, LethalHitWithGraceOrdersDamageLockThenDie) {
 }
 
 TEST_F(HealthTest, GracePeriodRefusesHitsUntilItEnds) {
-    auto& h = MakeHealth(5, true, 0.5f);
-    Step();
-    h.ApplyDamage(1);
-    h.ApplyDamage(1);  // same frame, inside the grace
-    EXPECT_EQ(h.CurrentHealth(), 4);
-    StepSeconds(0.4f);
-    h.ApplyDamage(1);
-    EXPECT_EQ(h.CurrentHealth(), 4);
-    EXPECT_TRUE(h.Invincible().IsLocked());
-    StepSeconds(0.2f);
-    EXPECT_FALSE(h.Invincible().IsLocked());
-    h.ApplyDamage(1);
-    EXPECT_EQ(h.CurrentHealth(), 3);
+    // A long grace and a boss's short one: hits refused at 80% of it, accepted at 120%.
+    for (float grace : {0.5f, 0.15f}) {
+        SCOPED_TRACE(testing::Message() << "grace " << grace);
+        auto& h = MakeHealth(5, true, grace);
+        Step();
+        h.ApplyDamage(1);
+        h.ApplyDamage(1);  // same frame, inside the grace
+        EXPECT_EQ(h.CurrentHealth(), 4);
+        StepSeconds(0.8f * grace);
+        h.ApplyDamage(1);
+        EXPECT_EQ(h.CurrentHealth(), 4);
+        EXPECT_TRUE(h.Invincible().IsLocked());
+        StepSeconds(0.4f * grace);
+        EXPECT_FALSE(h.Invincible().IsLocked());
+        h.ApplyDamage(1);
+        EXPECT_EQ(h.CurrentHealth(), 3);
+    }
 }
 
 TEST_F(HealthTest, NoGraceWhenTimeIsZeroOrLess) {

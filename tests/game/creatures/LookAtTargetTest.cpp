@@ -34,7 +34,9 @@ TEST_F(LookAtTargetTest, TurnsAShareOfTheRemainingTurnEachFrame) {
         float speed;
         int frames;
         float yaw;  // degrees, target straight east of the turner
-    } cases[] = {{1.0f, 1, 90.0f}, {0.0f, 5, 0.0f}, {0.5f, 1, 45.0f}, {0.5f, 2, 67.5f}};
+    } cases[] = {{1.0f, 1, 90.0f}, {0.0f, 5, 0.0f}, {0.5f, 1, 45.0f}, {0.5f, 2, 67.5f},
+                 // Speeds outside 0..1 are held to it: no overshoot, no turning away.
+                 {2.0f, 1, 90.0f}, {-1.0f, 3, 0.0f}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "speed " << c.speed << ", frames " << c.frames);
         auto& look = MakeTurner(true, c.speed);

@@ -68,6 +68,20 @@ protected:
         b._onStartDash.AddListener([this] { ++dashes; });
         return b;
     }
+    /// The boss at (0, 0, 10) on its course toward the player at (3, 0.55, 2).
+    TestMeleeBoss& FollowingBoss() {
+        TestMeleeBoss& boss = Boss({0, 0, 10});
+        MovePlayer({3, 0.55f, 2});
+        StartPlay();
+        RunThroughNextPlanningFrame();
+        return boss;
+    }
+    /// Three hits, then frames through the wind-up to the charge's first aim at the player.
+    void RunToTheChargesFirstAim(TestMeleeBoss& boss) {
+        for (int i = 0; i < 3; ++i) boss.GetComponent<HealthComponent>()->ApplyDamage(1);
+        auto* agent = boss.GetComponent<NavMeshAgent>();
+        while (!(agent->speed() == 9.0f && agent->hasPath())) Frame();
+    }
     int FrameCount() { return engine().time().frameCount; }
     /// Runs frames up to and including the next one whose count is a multiple of 30.
     void RunThroughNextPlanningFrame() {
@@ -256,18 +270,10 @@ class KeptCourseTest : public BossTest, public ::testing::WithParamInterface<Kep
 
 TEST_P(KeptCourseTest, APlayerOutsideTheArenaDoesNotChangeTheBossesCourse) {
     const KeptCourseCase& c = GetParam();
-    TestMeleeBoss& boss = Boss({0, 0, 10});
+    TestMeleeBoss& boss = FollowingBoss();
     auto* agent = boss.GetComponent<NavMeshAgent>();
-    auto* health = boss.GetComponent<HealthComponent>();
-    MovePlayer({3, 0.55f, 2});
-    StartPlay();
-    RunThroughNextPlanningFrame();
     ASSERT_TRUE(agent->hasPath());
-    if (c.duringCharge) {
-        for (int i = 0; i < 3; ++i) health->ApplyDamage(1);
-        // Through the wind-up to the charge's first aim at the player.
-        while (!(agent->speed() == 9.0f && agent->hasPath())) Frame();
-    }
+    if (c.duringCharge) RunToTheChargesFirstAim(boss);
     const Vec3 goal = agent->destination();
     EXPECT_NEAR(goal.x, 3.0f, 0.3f);
     EXPECT_NEAR(goal.z, 2.0f, 0.3f);
@@ -293,6 +299,25 @@ INSTANTIATE_TEST_SUITE_P(
                       KeptCourseCase{"followingInTheInset", false, {9.5f, 0.55f, 2}},
                       KeptCourseCase{"chargingBehindTheNearSide", true, {3, 0.55f, -8}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(BossTest, TheChargeReAimsOnlyOnPlanningFrames) {
+    TestMeleeBoss& boss = FollowingBoss();
+    auto* agent = boss.GetComponent<NavMeshAgent>();
+    RunToTheChargesFirstAim(boss);
+    ASSERT_EQ(FrameCount() % 30, 0);
+    const Vec3 goal = agent->destination();
+
+    // The player steps aside inside the arena: the charge keeps its aim until the next one.
+    MovePlayer({-4, 0.55f, 4});
+    for (int i = 0; i < 29; ++i) {
+        Frame();
+        ASSERT_TRUE(boss.IsInDash());
+        EXPECT_TRUE(math::ApproxEqual(agent->destination(), goal)) << "frame " << FrameCount();
+    }
+    Frame();
+    EXPECT_NEAR(agent->destination().x, -4.0f, 0.3f);
+    EXPECT_NEAR(agent->destination().z, 4.0f, 0.3f);
+}
 
 // --- The end of the routines ---
 

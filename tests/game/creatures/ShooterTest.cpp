@@ -99,6 +99,17 @@ TEST_F(ShooterTest, TheShotFliesAlongTheDirectionFixedAtTheTrigger) {
     EXPECT_GT(glm::dot(math::Normalized(moved), d), 0.999f);
 }
 
+TEST_F(ShooterTest, AShooterAboveThePlayerStillShootsLevel) {
+    SimpleRangeEnemy& s = Shooter({3, 2.55f, 4}, 10.0f);  // on a ledge 2 m up
+    StartPlay();
+    Frame();
+    ASSERT_TRUE(s.IsEnemyActive());
+    const Vec3 d = s.ShootDirection();
+    EXPECT_NEAR(d.x, -0.6f, 1e-4f);
+    EXPECT_NEAR(d.y, 0.0f, 1e-6f);
+    EXPECT_NEAR(d.z, -0.8f, 1e-4f);
+}
+
 TEST_F(ShooterTest, ShotsGoWithTheShootersLevelUnlessLevelDataNamesAContainer) {
     SimpleRangeEnemy& s = Shooter({3, 0.55f, 4}, 10.0f);
     GameObject& named = Create("Shots");

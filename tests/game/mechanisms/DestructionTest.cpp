@@ -27,10 +27,11 @@ protected:
     // The scene goes before the members its listeners write to.
     void TearDown() override { _engine.reset(); }
     void SetUp() override { dispatcher = &Create("Blast").AddComponent<MarkForDestroyComponent>(); }
-    DestroyWithDelay& AddDelayed(GameObject& go, float delay) {
+    /// A delayed destruction on `go` of `target` (`go` itself by default).
+    DestroyWithDelay& AddDelayed(GameObject& go, float delay, GameObject* target = nullptr) {
         auto& d = go.AddComponent<DestroyWithDelay>();
         FieldOf<float>(d, "_delay") = delay;
-        FieldOf<Ref<GameObject>>(d, "_toDestroy") = Ref<GameObject>(&go);
+        FieldOf<Ref<GameObject>>(d, "_toDestroy") = Ref<GameObject>(target ? target : &go);
         FieldOf<WiredEvent<>>(d, "_onMark").AddListener([this] { ++marks; });
         FieldOf<DoubleGoEvent>(d, "_onMarkWithInitiator")
             .AddListener([this](GameObject* self, GameObject* initiator) {
@@ -133,6 +134,18 @@ TEST_F(DestructionTest, DestroyObjectDestroysItsTargetNotItself) {
     d.Destroy();  // the target is gone: nothing to do
     Step(1, kDt);
     EXPECT_TRUE(leverRef);
+}
+
+TEST_F(DestructionTest, DelayedDestructionDestroysItsTargetNotItself) {
+    GameObject& crate = Create("Crate");
+    GameObject& lid = Create("Lid");
+    AddDelayed(crate, 0.2f, &lid);
+    Ref<GameObject> crateRef(&crate), lidRef(&lid);
+    Step(1, kDt);
+    dispatcher->DestroyHitObject(&crate, nullptr);
+    Step(5, kDt);
+    EXPECT_TRUE(crateRef);
+    EXPECT_FALSE(lidRef);
 }
 
 class WallTest : public test::EngineFixture {

@@ -126,6 +126,34 @@ TEST_F(ExplosionTest, DefaultExplosionPushesAwayWithinTheRadiusOnly) {
     }
 }
 
+TEST_F(ExplosionTest, DefaultExplosionLiftsWithItsModifierAndActsOverOneStep) {
+    struct Case {
+        float upwards;
+        bool lifted;
+    };
+    for (Case c : {Case{0.0f, false}, Case{2.0f, true}}) {
+        SCOPED_TRACE(testing::Message() << "upward modifier " << c.upwards);
+        auto& explosion = MakeExplosion(ExplosionTypes::Default);
+        FieldOf<float>(explosion, "_power") = 150.0f;
+        FieldOf<float>(explosion, "_horizontalImpact") = c.upwards;
+        explosion.SetEpicenter({0, 0, 0});
+        Rigidbody& piece = Piece("Piece", {1, 0, 0});
+        Step(1);
+        explosion.ApplyExplosion({&piece.gameObject()}, 3.0f);
+        StepPhysics(1);
+        // A force, not an impulse: 150 * (1 - 1/3) for one step on a unit mass.
+        const float dt = engine().time().fixedDeltaTime;
+        EXPECT_NEAR(glm::length(piece.velocity()), 100.0f * dt, 0.05f);
+        EXPECT_GT(piece.velocity().x, 0.0f);
+        if (c.lifted)
+            EXPECT_GT(piece.velocity().y, 0.5f * piece.velocity().x);
+        else
+            EXPECT_NEAR(piece.velocity().y, 0.0f, 1e-4f);
+        scene().DestroyImmediate(piece.gameObject());
+        scene().DestroyImmediate(explosion.gameObject());
+    }
+}
+
 TEST_F(ExplosionTest, CustomExplosionPlaysOneMediumHapticEvenForAnEmptyList) {
     HapticsRecorder haptics;
     engine().SetService<Haptics>(&haptics);

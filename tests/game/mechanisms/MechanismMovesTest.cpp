@@ -195,6 +195,37 @@ TEST_F(MechanismMovesTest, FlagRisesToItsHeightKeepingItsGroundPosition) {
     EXPECT_EQ(raised, 2);
 }
 
+TEST_F(MechanismMovesTest, UnderAMovedParentGatesAndFlagsMoveInTheWorld) {
+    GameObject& room = Create("Room");
+    room.transform().SetPosition({10, 2, -3});
+    room.transform().SetEulerAngles({0, 90, 0});
+    GameObject& gateGo = Create("Gate", &room);
+    gateGo.transform().SetLocalPosition({1, 1, 0});  // world (10, 3, -4)
+    auto& gate = gateGo.AddComponent<GateComponent>();
+    FieldOf<float>(gate, "_transitionTime") = 0.5f;
+    GameObject& flagGo = Create("Flag", &room);
+    flagGo.transform().SetLocalPosition({0, 0.5f, 2});  // world (12, 2.5, -3)
+    auto& flag = flagGo.AddComponent<FlagComponent>();
+    FieldOf<float>(flag, "_transitionTime") = 0.5f;
+    FieldOf<float>(flag, "_destinationY") = 6.0f;
+    Step(1, kDt);
+    const Vec3 gateAt = gateGo.transform().position(), flagAt = flagGo.transform().position();
+    EXPECT_NEAR(gateAt.y, 3.0f, 1e-4f);
+    gate.Open();
+    flag.Raise();
+    Step(8, kDt);
+    auto expectAt = [](const Transform& t, Vec3 p, const char* what) {
+        EXPECT_NEAR(t.position().x, p.x, 1e-4f) << what;
+        EXPECT_NEAR(t.position().y, p.y, 1e-4f) << what;
+        EXPECT_NEAR(t.position().z, p.z, 1e-4f) << what;
+    };
+    expectAt(gateGo.transform(), {gateAt.x, -4.0f, gateAt.z}, "open gate");
+    expectAt(flagGo.transform(), {flagAt.x, 6.0f, flagAt.z}, "raised flag");
+    gate.Close();
+    Step(8, kDt);
+    expectAt(gateGo.transform(), gateAt, "closed gate");
+}
+
 class LeverTest : public test::EngineFixture {
 protected:
     // The scene goes before the members its listeners write to.

@@ -50,6 +50,8 @@ INSTANTIATE_TEST_SUITE_P(
         AimCase{"outOfReach", {{12, 0, 0}}, false, 0.5f, {1, 0, 0}, -1},
         AimCase{"exactlyAtReach", {{10, 0, 0}}, false, 0.5f, {1, 0, 0}, 0},
         AimCase{"aboveTheBallKeepsItsHeight", {{3, 4, 0}}, false, 0.5f, {0.6f, 0.8f, 0}, 0},
+        // 8 m away over the ground but 10.3 m in a straight line: out of reach.
+        AimCase{"raisedBeyondReach", {{8, 6.5f, 0}}, false, 0.5f, {1, 0, 0}, -1},
         AimCase{"belowThreshold", {{3, 4, 0}}, false, 0.7f, {1, 0, 0}, -1},
         AimCase{"rightAngleNeverTurns", {{0, 0, 5}}, false, -1.0f, {1, 0, 0}, -1},
         // The far one's ray meets the near one first: an enemy all the same, so it counts,

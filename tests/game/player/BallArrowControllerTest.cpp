@@ -82,6 +82,8 @@ TEST_F(BallArrowControllerTest, BlinkPulsesUntilShrinkAndIsRefusedAfterIt) {
     Frame(2);  // fractions 0, 1/3, 2/3 toward the blink scale
     EXPECT_NEAR(go.transform().localScale().x, 1.0f + 2.0f / 3.0f, 1e-5f);
     EXPECT_NEAR(go.transform().localPosition().z, 2.0f * go.transform().localScale().x, 1e-5f);
+    Frame(2);  // that sweep ends short of the blink scale, so the next one heads back to rest
+    EXPECT_NEAR(go.transform().localScale().x, 1.0f + 2.0f / 3.0f * 2.0f / 3.0f, 1e-5f);
     Frame(10);
     EXPECT_TRUE(arrow->IsAnimating());  // each sweep restarts the next
 

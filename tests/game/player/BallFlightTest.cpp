@@ -88,11 +88,18 @@ TEST_F(ImpulseTest, PushOnATargetIsHorizontalAwayFromThisObjectAndWakesAKinemati
 
 TEST_F(ImpulseTest, ModifiersActPerStepWhileEnabled) {
     auto& drag = body->gameObject().AddComponent<CustomLinearDrag>();
-    drag._drag = {1, 0, 1};
     body->transform().SetEulerAngles({0, 90, 0});  // local x is world -z, local z world +x
-    body->SetVelocity({4, 3, -8});
-    Step(1, 0.02f);
-    ExpectNear(body->velocity(), {2, 3, -4});
+    struct Case {
+        Vec3 drag, expected;
+    };
+    // The coefficients act along the body's own axes: x damps the world's z here.
+    const Case cases[] = {{{1, 0, 0}, {4, 3, -4}}, {{0, 0, 1}, {2, 3, -8}}, {{1, 0, 1}, {2, 3, -4}}};
+    for (const Case& c : cases) {
+        drag._drag = c.drag;
+        body->SetVelocity({4, 3, -8});
+        Step(1, 0.02f);
+        ExpectNear(body->velocity(), c.expected);
+    }
     drag.SetEnabled(false);
     Step(1, 0.02f);
     ExpectNear(body->velocity(), {2, 3, -4});
@@ -136,6 +143,22 @@ TEST_F(BallFlightTest, StartFlyLaunchesBallAndPlayerAlongThePlayerToBallLine) {
     EXPECT_FLOAT_EQ(ballBody->drag(), 0.0f);
     fly->EndFly();  // also when resting
     EXPECT_EQ(flyEnds, 2);
+
+    // The mass on the ground is read again at each launch.
+    ballBody->SetMass(5.0f);
+    fly->StartFly();
+    EXPECT_FLOAT_EQ(ballBody->mass(), 1.0f);
+    fly->EndFly();
+    EXPECT_FLOAT_EQ(ballBody->mass(), 5.0f);
+}
+
+TEST_F(BallFlightTest, ThePlayerFollowsTheLineToTheBallWhateverBendsTheBallsCourse) {
+    auto& bend = Create("Aim").AddComponent<QuarterTurn>();
+    ballForce->_directionAdjusters = {&bend};
+    ballForce->_verticalDirection = 0.0f;
+    fly->StartFly();
+    ExpectNear(ballBody->velocity(), {20, 0, 0});  // the player-to-ball line, +z, turned
+    ExpectNear(body->velocity(), {0, 0, 9});
 }
 
 TEST_F(BallFlightTest, RecordsTheVelocityOfTheStepBeforeTheLatest) {

@@ -11,6 +11,7 @@ protected:
 
 TEST_F(MoveComponentTest, BeforeTheActionPhaseTheStickMovesNothingButReleasesAreHeard) {
     EXPECT_FALSE(move->IsListeningToStick());
+    body->SetVelocity({0, 0, 2});  // drifting when the level starts: stopped once controls are found
     Hold({1, 0});
     EXPECT_FALSE(move->IsMoving());  // the controls are not found yet
     Frame(3);
@@ -73,6 +74,14 @@ TEST_F(MoveComponentTest, TouchBetweenTwoStepsRaisesStickUpWithoutStickDown) {
     Frame();
     EXPECT_EQ(stickUps, 1);
     EXPECT_EQ(stickDowns, 0);
+}
+
+TEST_F(MoveComponentTest, TheDeathOfItsHealthPlaysTheDeathAnimation) {
+    StartPlay();
+    health->ApplyDamage(2);
+    EXPECT_FALSE(animator->GetBool(Player::IsDead));
+    health->ApplyDamage(1);
+    EXPECT_TRUE(animator->GetBool(Player::IsDead));
 }
 
 TEST_F(MoveComponentTest, LeashPutsTheCharacterBackOnItsCircleAtItsOwnHeight) {

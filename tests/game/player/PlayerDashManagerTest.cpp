@@ -57,6 +57,7 @@ TEST_F(PlayerDashManagerTest, ReleaseWhileTouchingTheBallStartsTheDashInTheSameC
     EXPECT_FLOAT_EQ(body->drag(), 2.0f);
     EXPECT_NEAR(body->velocity().z, 9.0f, 1e-4f);
     EXPECT_FALSE(Running());
+    EXPECT_FALSE(dash->DashCooldown().IsReady(Now())) << "the cooldown runs from this release";
 
     // No damage is taken during the dash.
     health->ApplyDamage(1);
@@ -114,6 +115,9 @@ TEST_F(PlayerDashManagerTest, ReleaseDuringCooldownOrDashIsRefusedWholly) {
     Throw();
     const Cooldown before = dash->DashCooldown();
     dash->StopPreparation();
+    arrow->Grow();  // the arrow stands out when the refused release comes
+    Frame(12);
+    const float out = arrow->GetComponent<SpriteRenderer>()->size().x;
     body->SetVelocity({1, 0, 0});
     Hold({1, 0});
     Frame();
@@ -121,6 +125,9 @@ TEST_F(PlayerDashManagerTest, ReleaseDuringCooldownOrDashIsRefusedWholly) {
     EXPECT_FALSE(dash->IsPreparing());
     EXPECT_EQ(dash->DashCooldown()._timesUp, before._timesUp);
     EXPECT_NEAR(body->velocity().z, 0.0f, 1e-4f);  // no throw: running set it along +x
+    Frame(2);
+    EXPECT_FALSE(arrow->IsAnimating()) << "no shrink";
+    EXPECT_FLOAT_EQ(arrow->GetComponent<SpriteRenderer>()->size().x, out);
 
     Frame(40);  // cooldown over
     dash->StartDash();

@@ -1,8 +1,13 @@
 // The health bar's fill: the fraction of hit points left, after every hit, and again when the
-// bar comes back after being switched off.
+// bar comes back after being switched off; the billboard that turns a panel the way the camera
+// looks, and the coordinate read-out's label.
 #include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
 #include "game/gameplay/creatures/HealthComponent.h"
+#include "game/gameplay/player/Player.h"
+#include "game/ui/Billboard.h"
 #include "game/ui/DisplayPlayerCoordinates.h"
 #include "game/ui/HealthBar.h"
 #include "tests/support/Fixture.h"
@@ -33,6 +38,15 @@ protected:
         bar._health = health;
         bar._healthOwnerTag = tag;
         return bar;
+    }
+    /// The main camera, standing at `at` and turned by `euler` degrees.
+    Transform& MainCamera(Vec3 at, Vec3 euler) {
+        GameObject& go = Create("MainCamera");
+        go.SetTag("MainCamera");
+        go.transform().SetPosition(at);
+        go.transform().SetEulerAngles(euler);
+        go.AddComponent<Camera>();
+        return go.transform();
     }
     Slider* slider = nullptr;
 };
@@ -87,6 +101,49 @@ TEST_F(HealthBarTest, TheOwnerTagWinsOverTheSetHealth) {
     EXPECT_FLOAT_EQ(slider->value(), 0.75f);
     set.ApplyDamage(1);
     EXPECT_FLOAT_EQ(slider->value(), 0.75f);
+}
+
+TEST_F(HealthBarTest, ABillboardLooksTheWayTheCameraLooks) {
+    Transform* camera = nullptr;
+    Transform* panel = nullptr;
+    {
+        Scene::Build build(scene());
+        camera = &MainCamera({0, 13, -8}, {54, 0, 0});
+        GameObject& go = Create("Panel");
+        go.transform().SetPosition({4, 1, 3});
+        go.transform().SetEulerAngles({0, 120, 0});
+        go.AddComponent<Billboard>();
+        panel = &go.transform();
+    }
+    for (Vec3 euler : {Vec3(54, 0, 0), Vec3(30, -70, 0), Vec3(80, 160, 0)}) {
+        camera->SetEulerAngles(euler);
+        Step();
+        const Vec3 f = panel->forward(), c = camera->forward();
+        EXPECT_NEAR(f.x, c.x, 1e-4f) << "camera turned " << euler.y;
+        EXPECT_NEAR(f.y, c.y, 1e-4f) << "camera turned " << euler.y;
+        EXPECT_NEAR(f.z, c.z, 1e-4f) << "camera turned " << euler.y;
+        EXPECT_GT(panel->up().y, 0.0f) << "kept upright";
+    }
+}
+
+TEST_F(HealthBarTest, TheReadOutNamesThePlayerAndTheCameraEveryFrame) {
+    Text* label = nullptr;
+    Transform* camera = nullptr;
+    {
+        Scene::Build build(scene());
+        camera = &MainCamera({0, 13, -8}, {54, 0, 0});
+        GameObject& p = Create("Player");
+        p.transform().SetPosition({1, 0.5f, -3});
+        p.AddComponent<Player>();
+        GameObject& readOut = Create("Coordinates");
+        label = &readOut.AddComponent<Text>();
+        readOut.AddComponent<DisplayPlayerCoordinates>();
+    }
+    Step();
+    EXPECT_EQ(label->text(), "Player: (1.0, 0.5, -3.0)\n Camera: (0.0, 13.0, -8.0)");
+    camera->SetPosition({2, 9.7f, -6});
+    Step();
+    EXPECT_EQ(label->text(), "Player: (1.0, 0.5, -3.0)\n Camera: (2.0, 9.7, -6.0)");
 }
 
 TEST(DisplayPlayerCoordinatesTest, PositionsReadWithOneDecimalAndAPoint) {

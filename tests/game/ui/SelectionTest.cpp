@@ -128,6 +128,24 @@ TEST_F(SelectionTest, APressThatTravelsScrollsTheRowAndSelectsNothing) {
     EXPECT_TRUE(Selected().empty());
 }
 
+TEST_F(SelectionTest, TravelUpToTheThresholdIsATapAndBeyondItAScroll) {
+    Init();
+    struct Case {
+        int pressed;
+        Vec2 by;
+        std::vector<int> selected;  // after the release
+    };
+    // The threshold is 20: a move of exactly 20, along either axis or both, still selects;
+    // a little more makes the press a scroll, which keeps the selection as it was.
+    const Case cases[] = {{1, {20, 0}, {1}}, {2, {0, -20}, {2}}, {0, {12, 16}, {0}},
+                          {1, {-20.5f, 0}, {0}}};
+    for (const Case& c : cases) {
+        Press(Centre(c.pressed), c.by);
+        EXPECT_EQ(Selected(), c.selected)
+            << "pressing " << c.pressed << " by (" << c.by.x << ", " << c.by.y << ")";
+    }
+}
+
 TEST_F(SelectionTest, DraggingTheRowBetweenCardsScrollsItToo) {
     Init();
     const float start = RowX();

@@ -50,6 +50,7 @@ TEST_F(SceneBehavioursTest, MaterialOperationsInSequence) {
         {"switch back", [&] { change->Switch(); }, 0.1f},
         {"previous before any record", [&] { change->SetPrevious(); }, 0.1f},
         {"change to another", [&] { change->ChangeMaterialTo(other); }, 0.4f},
+        {"switch from a third one: the original", [&] { change->Switch(); }, 0.1f},
         {"the chosen one, unrecorded", [&] { change->ChangeMaterial(); }, 0.9f},
         {"previous: what the last change replaced", [&] { change->SetPrevious(); }, 0.1f},
         {"switch from the renderer's own", [&] { change->Switch(); }, 0.9f},
@@ -75,12 +76,17 @@ TEST_F(SceneBehavioursTest, ASpriteFollowsItsParentsSizeAndAnObjectCopiesARotati
         GameObject& edge = Create("Outline", &arrow);
         outline = &edge.AddComponent<SpriteRenderer>();
         edge.AddComponent<FollowParentSpriteSize>();
-        source = &Create("Source");
-        copier = &Create("Copier");
+        // Both under turned parents: the copy is of the rotation in the world.
+        GameObject& sourceParent = Create("SourceParent");
+        sourceParent.transform().SetEulerAngles({0, -25, 10});
+        source = &Create("Source", &sourceParent);
+        GameObject& copierParent = Create("CopierParent");
+        copierParent.transform().SetEulerAngles({15, 40, 0});
+        copier = &Create("Copier", &copierParent);
         copier->AddComponent<CopyRotationComponent>()._source = &source->transform();
     }
     parent->SetSize({2.5f, 0.7f});
-    source->transform().SetEulerAngles({0, 70, 0});
+    source->transform().SetLocalEulerAngles({0, 70, 0});
     Step(1);
     EXPECT_EQ(outline->size(), Vec2(2.5f, 0.7f));
     EXPECT_NEAR(glm::dot(copier->transform().rotation(), source->transform().rotation()), 1.0f, 1e-5f);
