@@ -42,6 +42,12 @@ public:
     /// A gamepad's left stick, each axis in [-1, 1]; set by the window.
     void SetGamepadStick(const Vec2& stick) { _gamepad = stick; }
 
+    /// Queues a press of the back command (Escape, a gamepad's start or back button); it
+    /// counts in the next input phase.
+    void InjectBack() { _backQueued = true; }
+    /// The back command was pressed since the last input phase.
+    bool BackPressed() const { return _backPressed; }
+
     /// The most recent pointer position (pixels).
     const Vec2& PointerPosition() const { return _pointerPosition; }
     /// True while some pointer is pressed.
@@ -65,6 +71,8 @@ private:
     Vec2 _keys{0.0f};
     Vec2 _gamepad{0.0f};
     Vec2 _injected{0.0f};
+    bool _backQueued = false;
+    bool _backPressed = false;
 };
 
 }  // namespace tether

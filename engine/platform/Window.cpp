@@ -155,6 +155,15 @@ bool Window::PumpEvents(Engine& engine, InputSystem* input) {
                 if (e.key.keysym.sym == SDLK_F1 && !e.key.repeat)
                     if (auto* r = engine.GetSystem<Renderer>())
                         r->SetDebugLayerShown(engine, !r->debugLayerShown());
+                if ((e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) &&
+                    !e.key.repeat && input)
+                    input->InjectBack();
+                break;
+            case SDL_CONTROLLERBUTTONDOWN:
+                if ((e.cbutton.button == SDL_CONTROLLER_BUTTON_START ||
+                     e.cbutton.button == SDL_CONTROLLER_BUTTON_BACK) &&
+                    input)
+                    input->InjectBack();
                 break;
             case SDL_CONTROLLERDEVICEADDED:
                 if (!d.pad) d.pad = SDL_GameControllerOpen(e.cdevice.which);
