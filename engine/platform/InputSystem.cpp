@@ -61,6 +61,7 @@ void InputSystem::Input(Engine& engine) {
     _queue.clear();
     for (const auto& e : queue) Dispatch(engine, e);
     _backPressed = std::exchange(_backQueued, false);
+    _focusLost = std::exchange(_focusLostQueued, false);
 
     Vec2 external = ExternalDirection();
     for (Joystick* j : engine.scene().LiveComponents<Joystick>()) j->SetExternalDirection(external);

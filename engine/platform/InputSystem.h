@@ -47,6 +47,11 @@ public:
     void InjectBack() { _backQueued = true; }
     /// The back command was pressed since the last input phase.
     bool BackPressed() const { return _backPressed; }
+    /// Queues the game losing the player's attention (the window or page losing focus, the
+    /// app sent to the background); it counts in the next input phase.
+    void InjectFocusLost() { _focusLostQueued = true; }
+    /// The game lost focus since the last input phase.
+    bool FocusLost() const { return _focusLost; }
 
     /// The most recent pointer position (pixels).
     const Vec2& PointerPosition() const { return _pointerPosition; }
@@ -73,6 +78,8 @@ private:
     Vec2 _injected{0.0f};
     bool _backQueued = false;
     bool _backPressed = false;
+    bool _focusLostQueued = false;
+    bool _focusLost = false;
 };
 
 }  // namespace tether

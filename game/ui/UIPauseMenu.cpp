@@ -50,8 +50,12 @@ void UIPauseMenu::Restart() {
 }
 
 void UIPauseMenu::Update() {
-    if (const InputSystem* input = InputSystem::Of(engine()); input && input->BackPressed())
+    const InputSystem* input = InputSystem::Of(engine());
+    if (!input) return;
+    if (input->BackPressed())
         _isOpen ? Resume() : Open();
+    else if (input->FocusLost())
+        Open();  // a player who looks away comes back to the card, never to a fight on
 }
 
 void UIPauseMenu::OnDisable() {

@@ -109,6 +109,22 @@ TEST_F(PauseAndResetTest, TheBackCommandOpensAndClosesTheCard) {
     EXPECT_FLOAT_EQ(TimeScale(), 1.0f);
 }
 
+TEST_F(PauseAndResetTest, LosingFocusOpensTheCardAndNeverClosesIt) {
+    ASSERT_TRUE(Start(R"(
+- {frame: 120, click: StartButton}
+)"));
+    RunTo(150);
+    auto* menu = host.engine->scene().FindObjectOfType<game::UIPauseMenu>();
+    ASSERT_TRUE(menu);
+    InputSystem::Of(*host.engine)->InjectFocusLost();
+    RunTo(152);
+    EXPECT_TRUE(menu->IsOpen());
+    InputSystem::Of(*host.engine)->InjectFocusLost();  // the page hidden again while paused
+    RunTo(240);
+    EXPECT_TRUE(menu->IsOpen()) << "a second focus loss leaves the card up";
+    EXPECT_FLOAT_EQ(TimeScale(), 0.0f);
+}
+
 TEST_F(PauseAndResetTest, ResetProgressAsksFirstAndKeepsTheCoins) {
     ASSERT_TRUE(Start(R"(
 - {frame: 110, click: ResetButton}
