@@ -111,7 +111,8 @@ void ReflectComponent::ReflectOffTouching(Rigidbody* body) {
             const Vec3 q = c->ClosestPoint(p);
             touches.push_back({c, q, glm::length(q - p)});
         }
-    std::ranges::sort(touches, {}, &Touch::distance);
+    std::sort(touches.begin(), touches.end(),
+              [](const Touch& a, const Touch& b) { return a.distance < b.distance; });
 
     Vec3 v = body->velocity();
     // Twice round: turning off one side of a corner can send the ball into a side already
@@ -119,7 +120,7 @@ void ReflectComponent::ReflectOffTouching(Rigidbody* body) {
     std::vector<const Collider*> struck;
     for (int round = 0; round < 2; ++round)
         for (const Touch& t : touches) {
-            if (std::ranges::find(struck, t.collider) != struck.end()) continue;
+            if (std::find(struck.begin(), struck.end(), t.collider) != struck.end()) continue;
             // A centre inside the shape gives no side to turn off.
             if (t.distance < 1e-4f) continue;
             RaycastHit hit;
