@@ -3,6 +3,8 @@
 // never run out (tutorials may be none: play then begins with the first main level).
 #include "app/StartChecks.h"
 
+#include "app/LevelWinCheck.h"
+
 #include "engine/data/ContentValidator.h"
 #include "engine/data/TreeReader.h"
 #include "game/core/AppManager.h"
@@ -177,6 +179,7 @@ void RegisterStartChecks() {
     data::RegisterContentRule("game start", CheckStart);
     data::RegisterContentRule("shipped fonts", CheckShippedFonts);
     data::RegisterContentCheck("fonts", CheckFontFile);
+    data::RegisterValidationRule("levels can be won", CheckLevelsCanBeWon);
 }
 
 }  // namespace tether::app
