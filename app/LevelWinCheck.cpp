@@ -121,11 +121,11 @@ void CheckLevel(const std::string& path, std::vector<data::ObjectDesc>& roots,
                                  "this level can never be won: no listener in it calls its "
                                  "Level's FinishLevel with true"));
     else
-        errors.push_back(ErrorAt(
-            firstWin->listener->where, path,
-            "this level can never be won: its FinishLevel(true) is on a component that is "
-            "switched off or on an inactive object, and nothing the level wires switches "
-            "it on (SetEnabled or SetActive with true)"));
+        errors.push_back(
+            ErrorAt(firstWin->listener->where, path,
+                    "this level can never be won: its FinishLevel(true) is on a component that is "
+                    "switched off or on an inactive object, and nothing the level wires switches "
+                    "it on (SetEnabled or SetActive with true)"));
 }
 
 }  // namespace

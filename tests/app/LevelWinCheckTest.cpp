@@ -71,10 +71,12 @@ TEST_F(LevelWinCheckTest, EveryShippedLevelCanBeWon) {
 }
 
 TEST_F(LevelWinCheckTest, ALevelWhoseWinIsWiredToNothingIsRefusedAtItsPlace) {
-    const std::string neverWon = "this level can never be won: no listener in it calls its "
-                                 "Level's FinishLevel with true";
-    const std::string switchedOff = "this level can never be won: its FinishLevel(true) is on a "
-                                    "component that is switched off";
+    const std::string neverWon =
+        "this level can never be won: no listener in it calls its "
+        "Level's FinishLevel with true";
+    const std::string switchedOff =
+        "this level can never be won: its FinishLevel(true) is on a "
+        "component that is switched off";
     struct Case {
         const char* what;
         const char* file;
@@ -135,8 +137,8 @@ TEST_F(LevelWinCheckTest, ALevelCutShortOfItsWinIsRefused) {
             SCOPED_TRACE(std::string(file) + " cut after line " +
                          std::to_string(std::count(cut.begin(), cut.end(), '\n')));
             const std::string errors = ErrorsWith(file, cut);
-            EXPECT_TRUE(std::regex_search(errors, std::regex(std::string("(^|\n)") + file +
-                                                             ":[0-9]+:[0-9]+: ")))
+            EXPECT_TRUE(std::regex_search(
+                errors, std::regex(std::string("(^|\n)") + file + ":[0-9]+:[0-9]+: ")))
                 << errors;
             ++cuts;
         }
