@@ -77,11 +77,6 @@ private:
     std::set<std::pair<const data::ObjectDesc*, int>> _enabled;
 };
 
-data::DataError ErrorAt(const data::Where& where, const std::string& file, std::string message) {
-    return {where.file ? *where.file : file, where.line > 0 ? where.line : 1,
-            where.column > 0 ? where.column : 1, std::move(message)};
-}
-
 void CheckLevel(const std::string& path, std::vector<data::ObjectDesc>& roots,
                 data::DataErrors& errors) {
     const data::ObjectDesc& root = roots.front();
@@ -89,9 +84,9 @@ void CheckLevel(const std::string& path, std::vector<data::ObjectDesc>& roots,
     for (const data::ComponentDesc& c : root.components)
         if (c.type && c.type->type == typeid(game::Level)) level = &c;
     if (!level) {
-        errors.push_back(ErrorAt(root.where, path,
-                                 "this level can never be won: its root object needs a Level "
-                                 "component, which ends the level"));
+        errors.push_back(data::ErrorAt(root.where, path,
+                                       "this level can never be won: its root object needs a Level "
+                                       "component, which ends the level"));
         return;
     }
 
@@ -117,15 +112,15 @@ void CheckLevel(const std::string& path, std::vector<data::ObjectDesc>& roots,
         if (!firstWin) firstWin = &w;
     }
     if (!firstWin)
-        errors.push_back(ErrorAt(level->where, path,
-                                 "this level can never be won: no listener in it calls its "
-                                 "Level's FinishLevel with true"));
+        errors.push_back(data::ErrorAt(level->where, path,
+                                       "this level can never be won: no listener in it calls its "
+                                       "Level's FinishLevel with true"));
     else
-        errors.push_back(
-            ErrorAt(firstWin->listener->where, path,
-                    "this level can never be won: its FinishLevel(true) is on a component that is "
-                    "switched off or on an inactive object, and nothing the level wires switches "
-                    "it on (SetEnabled or SetActive with true)"));
+        errors.push_back(data::ErrorAt(
+            firstWin->listener->where, path,
+            "this level can never be won: its FinishLevel(true) is on a component that is "
+            "switched off or on an inactive object, and nothing the level wires switches "
+            "it on (SetEnabled or SetActive with true)"));
 }
 
 }  // namespace
