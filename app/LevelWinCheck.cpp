@@ -77,7 +77,7 @@ private:
     std::set<std::pair<const data::ObjectDesc*, int>> _enabled;
 };
 
-void CheckLevel(const std::string& path, std::vector<data::ObjectDesc>& roots,
+void CheckLevel(const std::string& path, const std::vector<data::ObjectDesc>& roots,
                 data::DataErrors& errors) {
     const data::ObjectDesc& root = roots.front();
     const data::ComponentDesc* level = nullptr;
