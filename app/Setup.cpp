@@ -196,6 +196,7 @@ nlohmann::json HostReport(Host& host) {
         // Launches of the level in play, and releases that came while none was possible.
         game::LaunchReadiness* readiness = game::LaunchReadiness::Instance();
         r["launches"] = readiness ? readiness->Launches() : 0;
+        r["releases"] = readiness ? readiness->Releases() : 0;
         r["refusedReleases"] = readiness ? readiness->RefusedReleases() : 0;
         if (host.audio) r["soundsPlayed"] = host.audio->soundsPlayed();
         if (host.autoplayer) r["autoplay"] = host.autoplayer->Report();

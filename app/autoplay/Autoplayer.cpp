@@ -437,7 +437,10 @@ std::optional<Autoplayer::Aim> Autoplayer::Reposition(const Sight& sight, const 
         if (d < 1e-3f || _view->Cast(end, to, d, target.object).stopped) continue;
         // From there the next throw needs room behind the ball.
         if (_view->FreeDistance(end, -to / d, 1.6f) < 1.6f) continue;
-        const float value = d + (roll.stopped ? 4.0f : 0.0f);
+        float value = d + (roll.stopped ? 4.0f : 0.0f);
+        // A way already tried from here that left the ball where it was comes last.
+        for (const auto& [from, way] : _failedShots)
+            if (FlatDistance(from, sight.ball) < 0.7f && glm::dot(way, u) > 0.96f) value += 100.0f;
         if (value >= bestValue) continue;
         bestValue = value;
         // Scored as a miss: the throw after it is the one meant to strike.
@@ -572,12 +575,38 @@ Vec3 Autoplayer::SteerPoint(const Sight& sight, const Vec3& goal) const {
     auto reachable = [&](const Vec3& p) {
         const Vec3 way = Flat(p - sight.player);
         const float d = glm::length(way);
-        return d < 0.2f || _view->FreeDistance(sight.player, way, d) >= d - 0.35f;
+        if (d < 0.2f) return true;
+        // The body's width: a corner the centre line just misses still catches a shoulder.
+        const Vec3 side = Vec3(-way.z, 0.0f, way.x) / d * 0.3f;
+        for (const Vec3& offset : {Vec3(0.0f), side, -side})
+            if (_view->FreeDistance(sight.player + offset, way, d) < d - 0.35f) return false;
+        return true;
     };
     // Touching the ball: step back from it first.
     if (r < 1.3f && FlatDistance(goal, sight.player) > kSpotTolerance) {
         const Vec3 back = sight.ball + out * 2.2f;
         if (reachable(back)) return back;
+    }
+    // A wall between the player and the spot: the shortest way round it by a point in the
+    // open, on the leash's reach about the ball, that sees both.
+    if (!reachable(goal)) {
+        std::optional<Vec3> best;
+        float bestLength = 1e9f;
+        for (int k = 0; k < 24; ++k)
+            for (const float radius : {1.8f, 2.8f, 3.7f}) {
+                const float turn = 15.0f * static_cast<float>(k);
+                const Vec3 p = sight.ball + Turn(Vec3(1, 0, 0), turn) * radius;
+                const Vec3 on = Flat(goal - p);
+                const float rest = glm::length(on);
+                if (!_view->Clear(p, 0.4f) || !reachable(p)) continue;
+                if (rest > 0.2f && _view->FreeDistance(p, on, rest) < rest - 0.35f) continue;
+                const float length = FlatDistance(p, sight.player) + rest;
+                if (length < bestLength) {
+                    bestLength = length;
+                    best = p;
+                }
+            }
+        if (best) return *best;
     }
     // A spot close to the ball is walked to straight once the ball is not in the way.
     const float clearance = std::min(kKeepClear, FlatDistance(goal, sight.ball) - 0.15f);

@@ -9,6 +9,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/platform/InputSystem.h"
 #include "engine/ui/RectTransform.h"
 
 #include <emscripten.h>
@@ -89,6 +90,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* tether_locate(const char* target) {
                           {"w", hi.x - lo.x}, {"h", hi.y - lo.y}}
                .dump();
     return text.c_str();
+}
+
+/// The page was hidden (another tab, the phone's home screen): the game shows its pause card
+/// when it next runs a frame, so the player comes back to a paused game.
+extern "C" EMSCRIPTEN_KEEPALIVE void tether_focus_lost() {
+    if (!gPage || !gPage->host.engine) return;
+    if (InputSystem* input = InputSystem::Of(*gPage->host.engine)) input->InjectFocusLost();
 }
 
 int main(int argc, char** argv) {

@@ -1,6 +1,8 @@
 // Pointer dispatch to the screen layer and the joysticks' external drive.
 #include "engine/platform/InputSystem.h"
 
+#include <utility>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -58,6 +60,8 @@ void InputSystem::Input(Engine& engine) {
     auto queue = std::move(_queue);
     _queue.clear();
     for (const auto& e : queue) Dispatch(engine, e);
+    _backPressed = std::exchange(_backQueued, false);
+    _focusLost = std::exchange(_focusLostQueued, false);
 
     Vec2 external = ExternalDirection();
     for (Joystick* j : engine.scene().LiveComponents<Joystick>()) j->SetExternalDirection(external);

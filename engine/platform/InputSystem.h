@@ -42,6 +42,17 @@ public:
     /// A gamepad's left stick, each axis in [-1, 1]; set by the window.
     void SetGamepadStick(const Vec2& stick) { _gamepad = stick; }
 
+    /// Queues a press of the back command (Escape, a gamepad's start or back button); it
+    /// counts in the next input phase.
+    void InjectBack() { _backQueued = true; }
+    /// The back command was pressed since the last input phase.
+    bool BackPressed() const { return _backPressed; }
+    /// Queues the game losing the player's attention (the window or page losing focus, the
+    /// app sent to the background); it counts in the next input phase.
+    void InjectFocusLost() { _focusLostQueued = true; }
+    /// The game lost focus since the last input phase.
+    bool FocusLost() const { return _focusLost; }
+
     /// The most recent pointer position (pixels).
     const Vec2& PointerPosition() const { return _pointerPosition; }
     /// True while some pointer is pressed.
@@ -65,6 +76,10 @@ private:
     Vec2 _keys{0.0f};
     Vec2 _gamepad{0.0f};
     Vec2 _injected{0.0f};
+    bool _backQueued = false;
+    bool _backPressed = false;
+    bool _focusLostQueued = false;
+    bool _focusLost = false;
 };
 
 }  // namespace tether

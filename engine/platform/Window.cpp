@@ -121,6 +121,7 @@ bool Window::PumpEvents(Engine& engine, InputSystem* input) {
                 break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_CLOSE) open = false;
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && input) input->InjectFocusLost();
                 break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:
@@ -155,6 +156,15 @@ bool Window::PumpEvents(Engine& engine, InputSystem* input) {
                 if (e.key.keysym.sym == SDLK_F1 && !e.key.repeat)
                     if (auto* r = engine.GetSystem<Renderer>())
                         r->SetDebugLayerShown(engine, !r->debugLayerShown());
+                if ((e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) &&
+                    !e.key.repeat && input)
+                    input->InjectBack();
+                break;
+            case SDL_CONTROLLERBUTTONDOWN:
+                if ((e.cbutton.button == SDL_CONTROLLER_BUTTON_START ||
+                     e.cbutton.button == SDL_CONTROLLER_BUTTON_BACK) &&
+                    input)
+                    input->InjectBack();
                 break;
             case SDL_CONTROLLERDEVICEADDED:
                 if (!d.pad) d.pad = SDL_GameControllerOpen(e.cdevice.which);

@@ -13,6 +13,7 @@ TETHER_COMPONENT(PauseComponent, Component) {
     TETHER_FIELD(_transitionTime);
     TETHER_OP(Pause);
     TETHER_OP(Resume);
+    TETHER_OP(Restore);
 }
 
 void PauseComponent::Start() {
@@ -25,6 +26,12 @@ void PauseComponent::Pause() {
 
 void PauseComponent::Resume() {
     StartTransition(engine().time().timeScale, _initialTimeScale);
+}
+
+void PauseComponent::Restore() {
+    StopRoutine(_transition);
+    _transition = {};
+    engine().time().timeScale = _initialTimeScale;
 }
 
 void PauseComponent::StartTransition(float from, float to) {

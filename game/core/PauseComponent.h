@@ -13,6 +13,9 @@ public:
     void Pause();
     /// Eases the time scale from its current value back to the initial scale.
     void Resume();
+    /// Stops any transition and puts the initial time scale back at once (leaving a paused
+    /// game for another screen).
+    void Restore();
     bool IsTransitioning() const { return static_cast<bool>(_transition); }
 
     TETHER_BINDING(PauseComponent);

@@ -2,6 +2,7 @@
 // at it, within the par time its file states; and it plays the same for the same seed.
 #include "app/Host.h"
 #include "app/Report.h"
+#include "tests/app/ListedLevels.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefs.h"
@@ -24,37 +25,6 @@
 
 namespace tether::app {
 namespace {
-
-std::string ContentDir() {
-    const char* content = std::getenv("TETHER_CONTENT");
-    return content ? content : "content";
-}
-
-struct ListedLevel {
-    int levelNumber;
-    std::string file;
-};
-void PrintTo(const ListedLevel& level, std::ostream* out) {
-    *out << level.file;
-}
-
-// The levels in the order the game plays them: the game scene's tutorials, then its main
-// levels. Read when the tests are listed, so a level added to the scene gets its own case.
-std::vector<ListedLevel> ListedLevels() {
-    std::vector<ListedLevel> out;
-    try {
-        YAML::Node scene = YAML::LoadFile(ContentDir() + "/scenes/game.yaml");
-        for (const YAML::Node& object : scene["objects"])
-            for (const YAML::Node& c : object["components"])
-                if (c["type"].as<std::string>("") == "GameManager")
-                    for (const char* list : {"_listTutorials", "_listLevels"})
-                        for (const YAML::Node& level : c[list])
-                            out.push_back({static_cast<int>(out.size()), level.as<std::string>()});
-    } catch (const YAML::Exception&) {
-        // The content tests report an unreadable scene; the case below fails on an empty list.
-    }
-    return out;
-}
 
 class AutoplayRun {
 public:
@@ -126,10 +96,7 @@ TEST_P(AutoplayLevelTest, TheAutoplayerWinsTheLevelWithinItsParTime) {
 
 INSTANTIATE_TEST_SUITE_P(Levels, AutoplayLevelTest, ::testing::ValuesIn(ListedLevels()),
                          [](const ::testing::TestParamInfo<ListedLevel>& info) {
-                             std::string name = info.param.file;
-                             for (char& ch : name)
-                                 if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-                             return std::to_string(info.param.levelNumber) + "_" + name;
+                             return LevelCaseName(info.param);
                          });
 
 TEST(AutoplayTest, TheGameSceneListsLevels) {
@@ -200,6 +167,112 @@ TEST(AutoplayTest, EnemiesAreStruckDownBeforeTheFinish) {
     EXPECT_EQ(enemiesAtWin, 0) << "the finish was reached with enemies still standing";
     fs::remove_all(dir);
 }
+
+
+// Every level, started on its own, on seeds 1-32: won within twice its par time, and within
+// par on at least 30 seeds; and no flight of the ball in any run starts without a release.
+// Where the built-in player still falls short of that the row says so with what it reaches
+// today, so the table catches a level getting worse (docs/autoplay-table.md has the figures).
+struct SeedTableRow {
+    const char* file;
+    int withinPar;     // seeds won within par, at least
+    int withinTwice;   // seeds won within twice par, at least
+};
+void PrintTo(const SeedTableRow& row, std::ostream* out) {
+    *out << row.file;
+}
+
+class AutoplaySeedTable : public ::testing::TestWithParam<SeedTableRow> {};
+
+TEST_P(AutoplaySeedTable, EveryLevelIsWonOnEverySeed) {
+    const SeedTableRow& row = GetParam();
+    int number = -1;
+    for (const ListedLevel& listed : ListedLevels())
+        if (listed.file == row.file) number = listed.levelNumber;
+    ASSERT_GE(number, 0) << row.file << " is not listed in the game scene";
+    int withinPar = 0, withinTwice = 0;
+    std::ostringstream table;
+    for (std::uint64_t seed = 1; seed <= 32; ++seed) {
+        AutoplayRun run(std::string("table") + std::to_string(number) + "_" + std::to_string(seed),
+                        number, seed);
+        ASSERT_TRUE(run.started) << row.file << ": the game did not start";
+        run.Frame();
+        const float par = game::GameManager::Instance()->CurrentLevel()->_parTime;
+        const auto& results = run.host.autoplayer->results();
+        const double limit = run.Now() + 2.0 * par + 2.0;
+        while (run.Now() < limit && !(results.size() == 1 && results[0].won) && results.size() < 2)
+            run.Frame();
+        ASSERT_FALSE(results.empty()) << row.file << ": the autoplayer never pressed PLAY";
+        const autoplay::LevelResult& r = results.front();
+        const nlohmann::json report = run.Report();
+        EXPECT_LE(report["launches"].get<int>(), report["releases"].get<int>())
+            << row.file << " seed " << seed << ": the ball flew more often than the stick let go";
+        if (r.won && r.seconds <= par) ++withinPar;
+        if (r.won && r.seconds <= 2.0 * par) ++withinTwice;
+        table << "  seed " << seed << ": " << (r.won ? "won" : "not won") << " in " << r.seconds
+              << " s, " << r.launches << " launches, " << r.tries << " tries"
+              << (r.won ? "" : " (" + r.doing + ")") << "\n";
+    }
+    EXPECT_GE(withinPar, row.withinPar) << row.file << "\n" << table.str();
+    EXPECT_GE(withinTwice, row.withinTwice) << row.file << "\n" << table.str();
+    std::cout << "[ autoplay ] " << row.file << ": within par on " << withinPar
+              << " of 32 seeds, within twice par on " << withinTwice << "\n";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Levels, AutoplaySeedTable,
+    ::testing::Values(SeedTableRow{"levels/tutorial_1.yaml", 30, 32},
+                      SeedTableRow{"levels/tutorial_2.yaml", 30, 32},
+                      // Still short of par on three seeds: the rubble takes a throw or two more.
+                      SeedTableRow{"levels/tutorial_3.yaml", 29, 32},
+                      SeedTableRow{"levels/main_1.yaml", 30, 32},
+                      SeedTableRow{"levels/main_2.yaml", 30, 32},
+                      SeedTableRow{"levels/main_3.yaml", 30, 32},
+                      SeedTableRow{"levels/main_4.yaml", 30, 32},
+                      SeedTableRow{"levels/main_5.yaml", 30, 32},
+                      SeedTableRow{"levels/main_6.yaml", 30, 32},
+                      // Still short of par on three seeds: the turret yard is slow to clear.
+                      SeedTableRow{"levels/main_7.yaml", 29, 32},
+                      SeedTableRow{"levels/main_8.yaml", 30, 32},
+                      // Still short of par on nine seeds, and seed 20 not won in twice par:
+                      // two gates, each behind its lever.
+                      SeedTableRow{"levels/main_9.yaml", 23, 31},
+                      SeedTableRow{"levels/main_10.yaml", 30, 32}),
+    [](const ::testing::TestParamInfo<SeedTableRow>& info) {
+        return LevelCaseName({0, info.param.file}).substr(2);
+    });
+
+
+// The whole game from fresh preferences, every listed level twice over, on seeds 1-8: each
+// level won, none held up for four times its par (a stuck level never ends; the slowest of
+// these runs takes 3.3 times its par on one level, docs/autoplay-table.md).
+class AutoplayWholeGame : public ::testing::TestWithParam<int> {};
+
+TEST_P(AutoplayWholeGame, EveryLevelIsWonTwiceOverWithoutAStall) {
+    const std::uint64_t seed = static_cast<std::uint64_t>(GetParam());
+    const std::size_t levels = 2 * ListedLevels().size();
+    AutoplayRun run("whole" + std::to_string(seed), 0, seed);
+    ASSERT_TRUE(run.started);
+    const auto& results = run.host.autoplayer->results();
+    double levelSince = 0.0;
+    std::size_t seen = 0;
+    while (!(results.size() == levels && results.back().won)) {
+        run.Frame();
+        if (results.size() != seen) {
+            seen = results.size();
+            levelSince = run.Now();
+        }
+        const game::Level* level = game::GameManager::Instance()->CurrentLevel();
+        ASSERT_TRUE(level);
+        ASSERT_LT(run.Now() - levelSince, 4.0 * level->_parTime)
+            << "seed " << seed << ": stalled on " << (results.empty() ? "?" : results.back().level)
+            << " (" << (results.empty() ? "" : results.back().doing) << ")";
+    }
+    for (std::size_t i = 0; i < levels; ++i)
+        EXPECT_TRUE(results[i].won) << "seed " << seed << ": " << results[i].level << " lost";
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, AutoplayWholeGame, ::testing::Range(1, 9));
 
 }  // namespace
 }  // namespace tether::app

@@ -25,6 +25,8 @@ void DestructiblesContainer::Start() {
 }
 
 void DestructiblesContainer::OnWallDestroyed(DestructibleWallMarker* sender) {
+    // The whole wall going (its level torn down) breaks nothing: its pieces go with it.
+    if (IsDestroying()) return;
     const auto before = _destructibles.size();
     std::erase_if(_destructibles,
                   [sender](const Ref<DestructibleWallMarker>& m) { return m == sender; });

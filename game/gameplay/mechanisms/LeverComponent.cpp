@@ -23,15 +23,18 @@ TETHER_COMPONENT(LeverComponent, Component) {
 }
 
 void LeverComponent::Start() {
+    _isOn = _onOnStart;
     if (Transform* pivot = _pivot.Get())
         pivot->SetRotation(math::FromEulerDegrees(_onOnStart ? _onRotation : _offRotation));
 }
 
 void LeverComponent::TurnOn() {
+    _isOn = true;
     TurnTo(_onRotation, &_onTurnOn);
 }
 
 void LeverComponent::TurnOff() {
+    _isOn = false;
     TurnTo(_offRotation, &_onTurnOff);
 }
 

@@ -19,6 +19,8 @@ public:
     void TurnOff();
 
     bool IsMoving() const { return IsRoutineRunning(_routine); }
+    /// Whether the lever was last sent on (or starts on): true from the start of a turn on.
+    bool IsOn() const { return _isOn; }
 
 protected:
     void Start() override;
@@ -35,6 +37,7 @@ private:
     WiredEvent<> _onTurnOn;
     WiredEvent<> _onTurnOff;
     RoutineHandle _routine;
+    bool _isOn = false;
 };
 
 }  // namespace tether::game

@@ -58,6 +58,10 @@ void BallFlyManager::StartFly() {
         if (AddForceComponent* p = _playerAddForceComponent.Get()) p->AddImpulseTowards(d);
     }
     _onFlyStart.Invoke();
+    // A wall met in the flight's first steps turns the launch, not the rest before it: left
+    // at the last flight's end, the records would stop the ball dead against it.
+    if (const Rigidbody* rb = _rb.Get())
+        _previousFrameVelocity = _currentFrameVelocity = rb->velocity();
 }
 
 void BallFlyManager::EndFly() {

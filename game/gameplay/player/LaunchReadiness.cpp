@@ -70,6 +70,7 @@ void LaunchReadiness::Update() {
 }
 
 void LaunchReadiness::OnStickUp() {
+    ++_releases;
     if (_isReady) return;
     ++_refusedReleases;
     const BallFlyManager* fly = _flyManager.Get();

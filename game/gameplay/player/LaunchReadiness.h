@@ -21,6 +21,8 @@ public:
     bool IsReady() const { return _isReady; }
     /// Releases made while a launch was not possible.
     int RefusedReleases() const { return _refusedReleases; }
+    /// Every stick release in the level in play, refused or not.
+    int Releases() const { return _releases; }
     /// Flights of the ball started since this level began.
     int Launches() const { return _launches; }
     /// The arrow's sideways offset from its rest, while a refusal shakes it (world units).
@@ -60,6 +62,7 @@ private:
     bool _isReady = true;
     bool _wasFlying = false;
     int _refusedReleases = 0;
+    int _releases = 0;
     int _launches = 0;
     float _shakeOffset = 0.0f;
     float _restX = 0.0f;

@@ -15,6 +15,7 @@ TETHER_COMPONENT(MoveComponent, Component) {
     TETHER_FIELD_RANGE(_speed, 0, 1000);  // m/s
     TETHER_FIELD(_ball);
     TETHER_FIELD(_maxDistanceToBall);
+    TETHER_FIELD(_maxDropBelowBall);
     TETHER_OP(SetMovementEnabled);
 }
 
@@ -88,6 +89,12 @@ void MoveComponent::KeepOnLeash() {
     if (!ball) return;
     const Vec3 p = transform().position();
     const Vec3 b = ball->position();
+    if (_maxDropBelowBall > 0.0f && p.y < b.y - _maxDropBelowBall) {
+        // Fallen out of the level: back on top of the ball, from where it rolls off.
+        transform().SetPosition({b.x, b.y + _maxDropBelowBall, b.z});
+        if (Rigidbody* rb = _rb.Get()) rb->SetVelocity(Vec3(0.0f));
+        return;
+    }
     const Vec3 flat(p.x - b.x, 0.0f, p.z - b.z);
     if (glm::length(flat) <= _maxDistanceToBall) return;
     const Vec3 n = math::Normalized(flat);

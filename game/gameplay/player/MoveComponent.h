@@ -39,6 +39,10 @@ public:
     Ref<Transform> _ball;
     /// Leash length around the ball in the ground plane (m).
     float _maxDistanceToBall = 0.0f;
+    /// How far the player may drop below the ball before being set down on it again (m); 0
+    /// never. Squeezed between the ball and a corner, or dragged by the leash into a wall, a
+    /// body can be pushed out under the ground, where no throw reaches the ball.
+    float _maxDropBelowBall = 0.0f;
 
 protected:
     void Awake() override;

@@ -17,6 +17,7 @@ TETHER_COMPONENT(PlayerDashManager, Component) {
     TETHER_FIELD(_touchBallCheck);
     TETHER_FIELD(_onDashStart);
     TETHER_FIELD(_onDashEnd);
+    TETHER_FIELD(_onMissedBall);
     TETHER_FIELD(_inPreparationModeDelay);
     TETHER_OP(PrepareToDash);
     TETHER_OP(StartDash);
@@ -94,6 +95,7 @@ void PlayerDashManager::Update() {
         // Missed the ball: run again. "isDashing" stays as it was.
         _isPreparing = false;
         SetRunning(true);
+        _onMissedBall.Invoke();
     }
 }
 

@@ -48,6 +48,8 @@ public:
     Ref<LayerCheck> _touchBallCheck;
     WiredEvent<> _onDashStart;
     WiredEvent<> _onDashEnd;
+    /// Raised when a throw at the ball ends without reaching it.
+    WiredEvent<> _onMissedBall;
     /// Longest preparation before the character runs again (s).
     float _inPreparationModeDelay = 0.5f;
 

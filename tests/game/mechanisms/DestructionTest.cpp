@@ -237,11 +237,12 @@ TEST_F(WallTest, NoMarkersMeansNoEvents) {
     EXPECT_TRUE(log.empty());
 }
 
-TEST_F(WallTest, WholeWallDestroyedAtOnceReportsOnceEach) {
+TEST_F(WallTest, WholeWallDestroyedAtOnceReportsNothing) {
+    // The wall goes with its level (a retry, the next level): nothing of it was broken.
     MakeWall(3);
     Step(1, kDt);
     DestroyPiece(*wall);
-    EXPECT_EQ(log, (std::vector<std::string>{"first@1", "cleared@1"}));
+    EXPECT_TRUE(log.empty());
 }
 
 TEST_F(WallTest, ADestroyedContainerStopsListening) {

@@ -149,5 +149,71 @@ TEST_F(ReflectComponentTest, AffectedBodyTakesTheReboundDirectionAtItsOwnSpeed) 
     EXPECT_NEAR(v.z, 3.0f, 1e-3f);
 }
 
+
+// A launch from rest against a wall: the launch velocity turns off every side the ball
+// touches and heads into, by the strike's rules; sides it leaves, or nothing in reach, leave
+// it alone.
+TEST_F(ReflectComponentTest, ALaunchTurnsOffWhatTheBallAlreadyTouches) {
+    StaticBox("Cross", {0, 1, 3}, {8, 4, 0.5f});  // with the wall, a corner at (2.75, 2.75)
+    Configure(0.2f, 0.0f);
+    FieldOf<float>(*reflect, "_touchRadius") = 0.6f;
+    FieldOf<LayerMask>(*reflect, "_touchLayers") = LayerMask::Everything();
+    struct Case {
+        const char* name;
+        Vec3 at, launch, expected;
+        std::size_t hits;
+    };
+    const Case cases[] = {
+        {"straight into the wall", {2.24f, 1, 0}, {10, 0, 0}, {-8, 0, 0}, 1},
+        {"its hop is dropped", {2.24f, 1, 0}, {10, 3, 0}, {-8, 0, 0}, 1},
+        {"glancing off it", {2.24f, 1, 0}, {6, 0, 8}, {-4.8f, 0, 6.4f}, 1},
+        {"leaving it", {2.24f, 1, 0}, {-10, 0, 0}, {-10, 0, 0}, 0},
+        {"into the corner: off both sides", {2.24f, 1, 2.24f}, {6, 0, 8}, {-3.84f, 0, -5.12f}, 2},
+        {"out of the corner", {2.24f, 1, 2.24f}, {-6, 0, -8}, {-6, 0, -8}, 0},
+        {"nothing in reach", {0, 1, 0}, {10, 0, 0}, {10, 0, 0}, 0},
+    };
+    for (const Case& c : cases) {
+        hits.clear();
+        ball->transform().SetPosition(c.at);
+        ballBody->SetVelocity(Vec3(0.0f));
+        StepPhysics();
+        ballBody->SetVelocity(c.launch);
+        reflect->ReflectOffTouching(ballBody);
+        const Vec3 v = ballBody->velocity();
+        EXPECT_NEAR(v.x, c.expected.x, 1e-3f) << c.name;
+        EXPECT_NEAR(v.y, c.expected.y, 1e-3f) << c.name;
+        EXPECT_NEAR(v.z, c.expected.z, 1e-3f) << c.name;
+        EXPECT_EQ(hits.size(), c.hits) << c.name;
+    }
+}
+
+TEST_F(ReflectComponentTest, TheBodyThrownAfterTheBallTurnsWithALaunchsRebound) {
+    Configure(0.2f, 0.0f);
+    FieldOf<float>(*reflect, "_touchRadius") = 0.6f;
+    FieldOf<LayerMask>(*reflect, "_touchLayers") = LayerMask::Everything();
+    Rigidbody& player = Body("Player", {-1, 1, 0});
+    player.SetUseGravity(false);
+    FieldOf<Ref<Rigidbody>>(*reflect, "_launchFollower") = Ref<Rigidbody>(&player);
+    ball->transform().SetPosition({2.24f, 1, 0});
+    StepPhysics();
+    player.SetVelocity({9, 1, 0});
+    ballBody->SetVelocity({10, 0, 0});
+    reflect->ReflectOffTouching(ballBody);
+    // Along the ball's way off the wall, at its own speed, its rise kept.
+    const Vec3 v = player.velocity();
+    EXPECT_NEAR(v.x, -9.0f, 1e-3f);
+    EXPECT_NEAR(v.y, 1.0f, 1e-3f);
+    EXPECT_NEAR(v.z, 0.0f, 1e-3f);
+
+    // A launch that touches nothing leaves it alone.
+    ball->transform().SetPosition({0, 1, 0});
+    ballBody->SetVelocity(Vec3(0.0f));
+    StepPhysics();
+    player.SetVelocity({9, 1, 0});
+    ballBody->SetVelocity({-10, 0, 0});
+    reflect->ReflectOffTouching(ballBody);
+    EXPECT_EQ(player.velocity(), Vec3(9, 1, 0));
+}
+
 }  // namespace
 }  // namespace tether::game

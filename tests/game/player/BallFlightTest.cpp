@@ -197,5 +197,20 @@ TEST_F(BallFlightTest, FlightEndsNoEarlierThanTwoSecondsAndOnlyWhenNearlyStill) 
     EXPECT_EQ(flyEnds, 2);
 }
 
+
+TEST_F(BallFlightTest, AFlightStartsWithItsLaunchOnRecord) {
+    // The last flight left a crawl on record; a wall met in the new flight's first step must
+    // mirror the launch, not that.
+    gravity->_gravityMultiplier = 0.0f;
+    fly->StartFly();
+    ballBody->SetVelocity({0.001f, 0, 0});
+    Frame(2);
+    fly->EndFly();
+    fly->StartFly();
+    ExpectNear(fly->PreviousFrameVelocity(), ballBody->velocity());
+    ExpectNear(fly->CurrentFrameVelocity(), ballBody->velocity());
+    EXPECT_GT(glm::length(fly->PreviousFrameVelocity()), 10.0f);
+}
+
 }  // namespace
 }  // namespace tether::game

@@ -110,5 +110,35 @@ TEST_F(MoveComponentTest, LeashPutsTheCharacterBackOnItsCircleAtItsOwnHeight) {
     }
 }
 
+
+TEST_F(MoveComponentTest, APlayerPushedOutUnderTheGroundComesBackOnTopOfTheBall) {
+    struct Case {
+        const char* name;
+        Vec3 player;
+        Vec3 expected;
+    };
+    // The ball stands at (0, 0.5, 0); the leash is 10, the drop allowed 1.5.
+    const Case cases[] = {
+        {"level with the ball", {3, 0.55f, 0}, {3, 0.55f, 0}},
+        {"just within the drop", {3, -0.9f, 0}, {3, -0.9f, 0}},
+        {"below it", {3, -1.1f, 4}, {0, 2.0f, 0}},
+        {"far below and beyond the leash", {30, -40, 0}, {0, 2.0f, 0}},
+    };
+    move->_maxDistanceToBall = 10.0f;
+    move->_maxDropBelowBall = 1.5f;
+    StartPlay();
+    for (const Case& c : cases) {
+        player->transform().SetPosition(c.player);
+        body->SetVelocity({1, -20, 3});
+        Step(1, 0.0f);
+        const Vec3 p = player->transform().position();
+        EXPECT_NEAR(p.x, c.expected.x, 1e-4f) << c.name;
+        EXPECT_NEAR(p.y, c.expected.y, 1e-4f) << c.name;
+        EXPECT_NEAR(p.z, c.expected.z, 1e-4f) << c.name;
+        const bool setDown = c.expected.y == 2.0f;
+        EXPECT_EQ(body->velocity(), setDown ? Vec3(0.0f) : Vec3(1, -20, 3)) << c.name;
+    }
+}
+
 }  // namespace
 }  // namespace tether::game
