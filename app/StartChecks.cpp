@@ -3,6 +3,8 @@
 // never run out (tutorials may be none: play then begins with the first main level).
 #include "app/StartChecks.h"
 
+#include "app/LevelWinCheck.h"
+
 #include "engine/data/ContentValidator.h"
 #include "engine/data/TreeReader.h"
 #include "game/core/AppManager.h"
@@ -42,11 +44,6 @@ const data::LevelValue* FieldOf(const data::ComponentDesc& c, const std::string&
     for (const data::FieldValue& f : c.fields)
         if (f.field && f.field->name == name) return &f.value;
     return nullptr;
-}
-
-data::DataError ErrorAt(const data::Where& where, const std::string& file, std::string message) {
-    return {where.file ? *where.file : file, where.line > 0 ? where.line : 1,
-            where.column > 0 ? where.column : 1, std::move(message)};
 }
 
 /// The scene's objects; nothing, with its errors, when the scene or a screen or template it
@@ -90,9 +87,10 @@ void CheckGameScene(const data::ContentSource& content, const ProjectSettings& p
     }
     const data::LevelValue* levels = FieldOf(*gm, "_listLevels");
     if (!levels || levels->items.empty())
-        errors.push_back(ErrorAt(levels ? levels->where : gm->where, path,
-                                 "the GameManager's _listLevels is empty: after the tutorials "
-                                 "the game would have no level to play"));
+        errors.push_back(
+            data::ErrorAt(levels ? levels->where : gm->where, path,
+                          "the GameManager's _listLevels is empty: after the tutorials "
+                          "the game would have no level to play"));
     // Play starts with the start screen's button: without one wired to something, the game
     // would sit on its start screen.
     const data::ObjectDesc* start = FindObject(objects, "StartButton");
@@ -105,9 +103,9 @@ void CheckGameScene(const data::ContentSource& content, const ProjectSettings& p
         errors.push_back(
             {path, 1, 1, "the game scene holds no StartButton: no level could be started"});
     else if (!start->active || !onClick || onClick->listeners.empty())
-        errors.push_back(ErrorAt(start->where, path,
-                                 "the StartButton must be active and a Button whose onClick "
-                                 "calls something: no level could be started"));
+        errors.push_back(data::ErrorAt(start->where, path,
+                                       "the StartButton must be active and a Button whose onClick "
+                                       "calls something: no level could be started"));
     (void)content;
     (void)project;
 }
@@ -132,16 +130,17 @@ void CheckStart(const data::ContentSource& content, const ProjectSettings& proje
     const std::string* scene =
         name ? std::any_cast<std::string>(&name->plain) : nullptr;
     if (!scene || scene->empty()) {
-        errors.push_back(ErrorAt(app->where, start,
-                                 "the AppManager's _gameEntrySceneName is empty: it names the "
-                                 "game scene to load"));
+        errors.push_back(
+            data::ErrorAt(app->where, start,
+                          "the AppManager's _gameEntrySceneName is empty: it names the "
+                          "game scene to load"));
         return;
     }
     const std::string game = "scenes/" + *scene + ".yaml";
     if (!content.Exists(game)) {
-        errors.push_back(ErrorAt(name->where, start,
-                                 "_gameEntrySceneName names the scene \"" + *scene + "\", but " +
-                                     game + " is missing"));
+        errors.push_back(data::ErrorAt(
+            name->where, start,
+            "_gameEntrySceneName names the scene \"" + *scene + "\", but " + game + " is missing"));
         return;
     }
     auto gameObjects = ReadScene(content, project, game, errors);
@@ -177,6 +176,7 @@ void RegisterStartChecks() {
     data::RegisterContentRule("game start", CheckStart);
     data::RegisterContentRule("shipped fonts", CheckShippedFonts);
     data::RegisterContentCheck("fonts", CheckFontFile);
+    data::RegisterValidationRule("levels can be won", CheckLevelsCanBeWon);
 }
 
 }  // namespace tether::app

@@ -4,7 +4,8 @@
 
 namespace tether::app {
 
-/// Adds the game's whole-content rules to the validator (once; later calls do nothing).
+/// Adds the game's whole-content rules to the validator (once; later calls do nothing), and
+/// the rule only --validate runs: that every level can be won.
 void RegisterStartChecks();
 
 }  // namespace tether::app

@@ -15,7 +15,7 @@ namespace tether {
 TETHER_BIND(LegacyClipState) {
     TETHER_FIELD(name);
     TETHER_FIELD(clip);
-    TETHER_FIELD(speed);
+    TETHER_FIELD_RANGE(speed, -100, 100);  // as an animator state's
 }
 
 TETHER_COMPONENT(LegacyAnimation, Component) {

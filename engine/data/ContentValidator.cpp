@@ -20,6 +20,11 @@ std::map<std::string, ContentRule>& Rules() {
     return rules;
 }
 
+std::map<std::string, ContentRule>& ValidationRules() {
+    static std::map<std::string, ContentRule> rules;
+    return rules;
+}
+
 std::string TopFolder(const std::string& path) {
     auto slash = path.find('/');
     return slash == std::string::npos ? std::string() : path.substr(0, slash);
@@ -32,6 +37,10 @@ bool IsYaml(const std::string& path) {
 
 void RegisterContentRule(const std::string& name, ContentRule rule) {
     Rules()[name] = std::move(rule);
+}
+
+void RegisterValidationRule(const std::string& name, ContentRule rule) {
+    ValidationRules()[name] = std::move(rule);
 }
 
 std::optional<DataError> MissingProjectFile(const ContentSource& content) {
@@ -138,6 +147,7 @@ DataErrors ValidateContent(const ContentSource& content, const std::string& star
         ValidateContentFile(content, path, project, all);
     }
     for (auto& e : CheckStartable(content, project, startScene)) all.push_back(std::move(e));
+    for (auto& [name, rule] : ValidationRules()) rule(content, project, startScene, all);
     // A template refused in one file is reported by each file that uses it: keep one of each.
     DataErrors unique;
     std::set<std::string> seen;

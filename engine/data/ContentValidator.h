@@ -34,6 +34,9 @@ void RegisterContentCheck(const std::string& folder, ContentCheck check);
 using ContentRule = std::function<void(const ContentSource& content, const ProjectSettings& project,
                                        const std::string& startScene, DataErrors& errors)>;
 void RegisterContentRule(const std::string& name, ContentRule rule);
+/// A whole-content check that only ValidateContent runs, never the start: for files the game
+/// reads later (a level when it is played), where checking at start would only cost time.
+void RegisterValidationRule(const std::string& name, ContentRule rule);
 
 /// The one error for content without project.yaml, or nothing when it is there: without
 /// it every layer and tag name would be refused, so nothing else is worth checking.

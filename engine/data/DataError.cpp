@@ -19,4 +19,9 @@ const std::string* InternFileName(const std::string& name) {
     return &*names.insert(name).first;
 }
 
+DataError ErrorAt(const Where& where, const std::string& file, std::string message) {
+    return {where.file ? *where.file : file, where.line > 0 ? where.line : 1,
+            where.column > 0 ? where.column : 1, std::move(message)};
+}
+
 }  // namespace tether::data

@@ -24,6 +24,9 @@ struct DataError {
 
 using DataErrors = std::vector<DataError>;
 
+/// An error at `where`, or at the start of `file` for what `where` leaves unknown.
+DataError ErrorAt(const Where& where, const std::string& file, std::string message);
+
 /// One error per line.
 std::string FormatErrors(const DataErrors& errors);
 

@@ -22,9 +22,9 @@
 namespace tether {
 
 TETHER_COMPONENT(NavMeshAgent, Component) {
-    TETHER_FIELD_AS("speed", _speed);
-    TETHER_FIELD_AS("angularSpeed", _angularSpeed);
-    TETHER_FIELD_AS("acceleration", _acceleration);
+    TETHER_FIELD_AS_RANGE("speed", _speed, 0, 1000);                 // m/s
+    TETHER_FIELD_AS_RANGE("angularSpeed", _angularSpeed, 0, 36000);  // degrees/s
+    TETHER_FIELD_AS_RANGE("acceleration", _acceleration, 0, 10000);  // m/s²
     TETHER_FIELD_AS("stoppingDistance", _stoppingDistance);
     TETHER_FIELD_AS("radius", _radius);
     TETHER_FIELD_AS("height", _height);

@@ -202,6 +202,35 @@ TEST_F(ReliabilityTest, WhatTheGameCannotRunWithIsRefusedByValidationAndAtStartA
                     "NavMeshObstacle\n    size: [100000, 2, 0.4]");
          },
          "templates/gate.yaml:L:C: size[0] is 100000; it must be from 0 to 1000", false},
+        // Speeds and forces: a body sent at 1e30 leaves every number the simulation holds.
+        {"a player running at 1e30",
+         [](ReliabilityTest& t) {
+             t.Edit("templates/player_rig.yaml", "_speed: 6", "_speed: 1e30");
+         },
+         "templates/player_rig.yaml:L:C: _speed is 1e+30; it must be from 0 to 1000", false},
+        {"a ball launched with 1e30 N",
+         [](ReliabilityTest& t) {
+             t.Edit("templates/player_rig.yaml", "_force: 20", "_force: 1e30");
+         },
+         "templates/player_rig.yaml:L:C: _force is 1e+30; it must be from -100000 to 100000",
+         false},
+        {"an enemy speeding up at 1e30",
+         [](ReliabilityTest& t) {
+             t.Edit("templates/melee_enemy.yaml", "acceleration: 14", "acceleration: 1e30");
+         },
+         "templates/melee_enemy.yaml:L:C: acceleration is 1e+30; it must be from 0 to 10000",
+         false},
+        {"a boss dashing at 1e30",
+         [](ReliabilityTest& t) {
+             t.Edit("templates/melee_boss.yaml", "_dashSpeed: 9", "_dashSpeed: 1e30");
+         },
+         "templates/melee_boss.yaml:L:C: _dashSpeed is 1e+30; it must be from 0 to 1000", false},
+        {"an explosion of 1e30 N",
+         [](ReliabilityTest& t) {
+             t.Edit("templates/ball_impacts.yaml", "_power: 350", "_power: 1e30");
+         },
+         "templates/ball_impacts.yaml:L:C: _power is 1e+30; it must be from -100000 to 100000",
+         false},
         {"a win after 1e30 seconds",
          [](ReliabilityTest& t) { t.Edit("levels/main_1.yaml", "_delay: 0.6", "_delay: 1e30"); },
          "levels/main_1.yaml:L:C: _delay is 1e+30; it must be from 0 to 3600", false},

@@ -11,7 +11,7 @@
 namespace tether::game {
 
 TETHER_COMPONENT(CircleAnimationComponent, Component) {
-    TETHER_FIELD(_speed);
+    TETHER_FIELD_RANGE(_speed, -1000, 1000);  // radians/s, either way
     TETHER_FIELD(_width);
     TETHER_FIELD(_height);
 }

@@ -14,7 +14,7 @@ namespace tether::game {
 
 TETHER_COMPONENT(FaceMovementComponent, Component) {
     TETHER_FIELD(_minSpeed);
-    TETHER_FIELD(_turnRate);
+    TETHER_FIELD_RANGE(_turnRate, 0, 1000);  // per second
 }
 
 void FaceMovementComponent::Awake() {

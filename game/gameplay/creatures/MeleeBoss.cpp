@@ -11,8 +11,8 @@
 namespace tether::game {
 
 TETHER_COMPONENT(MeleeBoss, AbstractBoss) {
-    TETHER_FIELD(_followSpeed);
-    TETHER_FIELD(_dashSpeed);
+    TETHER_FIELD_RANGE(_followSpeed, 0, 1000);  // m/s
+    TETHER_FIELD_RANGE(_dashSpeed, 0, 1000);
     TETHER_FIELD(_healthLostBeforeDash);
     TETHER_FIELD(_dashTime);
     TETHER_FIELD(_delayBeforeDash);

@@ -10,7 +10,7 @@
 namespace tether::game {
 
 TETHER_COMPONENT(Projectile, Component) {
-    TETHER_FIELD(_speed);
+    TETHER_FIELD_RANGE(_speed, 0, 1000);  // m/s
     TETHER_FIELD(_rigidbody);
     TETHER_FIELD(_lifetime);
 }

@@ -9,7 +9,7 @@
 namespace tether::game {
 
 TETHER_COMPONENT(SimpleMeleeEnemy, AbstractSimpleEnemy) {
-    TETHER_FIELD(_speed);
+    TETHER_FIELD_RANGE(_speed, 0, 1000);  // m/s
 }
 
 void SimpleMeleeEnemy::OnAwake() {

@@ -13,8 +13,8 @@ namespace tether::game {
 
 TETHER_COMPONENT(ApplyExplosionComponent, Component) {
     TETHER_FIELD(_applyToTag);
-    TETHER_FIELD(_power);
-    TETHER_FIELD(_torque);
+    TETHER_FIELD_RANGE(_power, -100000, 100000);   // N; negative pulls in
+    TETHER_FIELD_RANGE(_torque, -100000, 100000);  // N·m
     TETHER_FIELD(_horizontalImpact);
     TETHER_FIELD(_directionMultiplier);
     TETHER_FIELD(_explosionType);

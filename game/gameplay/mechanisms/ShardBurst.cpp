@@ -22,7 +22,7 @@ namespace tether::game {
 TETHER_COMPONENT(ShardBurst, Component) {
     TETHER_FIELD(_shardCount);
     TETHER_FIELD(_lifetime);
-    TETHER_FIELD(_speed);
+    TETHER_FIELD_RANGE(_speed, 0, 1000);  // m/s
     TETHER_FIELD(_size);
     TETHER_FIELD(_color);
     TETHER_FIELD(_matchRenderer);

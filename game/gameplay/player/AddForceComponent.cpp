@@ -10,7 +10,7 @@
 namespace tether::game {
 
 TETHER_COMPONENT(AddForceComponent, Component) {
-    TETHER_FIELD(_force);
+    TETHER_FIELD_RANGE(_force, -100000, 100000);  // N; negative pushes back
     TETHER_FIELD(_verticalDirection);
     TETHER_FIELD(_directionAdjusters);
     TETHER_OP_OF(AddImpulseTowards, void(GameObject*));

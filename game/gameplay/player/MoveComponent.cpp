@@ -12,7 +12,7 @@
 namespace tether::game {
 
 TETHER_COMPONENT(MoveComponent, Component) {
-    TETHER_FIELD(_speed);
+    TETHER_FIELD_RANGE(_speed, 0, 1000);  // m/s
     TETHER_FIELD(_ball);
     TETHER_FIELD(_maxDistanceToBall);
     TETHER_FIELD(_maxDropBelowBall);
