@@ -91,39 +91,40 @@ TEST_F(PauseAndResetTest, RestartReplaysTheLevelAndRecordsNothing) {
     EXPECT_EQ(Prefs(dir).GetInt("Coins", -1), 40);
 }
 
-TEST_F(PauseAndResetTest, TheBackCommandOpensAndClosesTheCard) {
+// The back command toggles the card; losing focus (the window, or the page hidden) only opens
+// it, so a player who looks away twice still comes back to a paused game.
+struct PressCase {
+    const char* name;
+    void (InputSystem::*press)();
+    bool openAfterSecond;
+};
+
+class PausePressTest : public PauseAndResetTest, public ::testing::WithParamInterface<PressCase> {};
+
+TEST_P(PausePressTest, TheFirstPressOpensTheCardAndTheSecondDoesWhatItsKindSays) {
+    const PressCase& c = GetParam();
     ASSERT_TRUE(Start(R"(
 - {frame: 120, click: StartButton}
 )"));
     RunTo(150);
     auto* menu = host.engine->scene().FindObjectOfType<game::UIPauseMenu>();
     ASSERT_TRUE(menu);
-    InputSystem::Of(*host.engine)->InjectBack();
+    (InputSystem::Of(*host.engine)->*c.press)();
     RunTo(152);
     EXPECT_TRUE(menu->IsOpen());
     RunTo(200);
     EXPECT_FLOAT_EQ(TimeScale(), 0.0f);
-    InputSystem::Of(*host.engine)->InjectBack();
+    (InputSystem::Of(*host.engine)->*c.press)();
     RunTo(240);
-    EXPECT_FALSE(menu->IsOpen());
-    EXPECT_FLOAT_EQ(TimeScale(), 1.0f);
+    EXPECT_EQ(menu->IsOpen(), c.openAfterSecond);
+    EXPECT_FLOAT_EQ(TimeScale(), c.openAfterSecond ? 0.0f : 1.0f);
 }
 
-TEST_F(PauseAndResetTest, LosingFocusOpensTheCardAndNeverClosesIt) {
-    ASSERT_TRUE(Start(R"(
-- {frame: 120, click: StartButton}
-)"));
-    RunTo(150);
-    auto* menu = host.engine->scene().FindObjectOfType<game::UIPauseMenu>();
-    ASSERT_TRUE(menu);
-    InputSystem::Of(*host.engine)->InjectFocusLost();
-    RunTo(152);
-    EXPECT_TRUE(menu->IsOpen());
-    InputSystem::Of(*host.engine)->InjectFocusLost();  // the page hidden again while paused
-    RunTo(240);
-    EXPECT_TRUE(menu->IsOpen()) << "a second focus loss leaves the card up";
-    EXPECT_FLOAT_EQ(TimeScale(), 0.0f);
-}
+INSTANTIATE_TEST_SUITE_P(Presses, PausePressTest,
+                         ::testing::Values(PressCase{"Back", &InputSystem::InjectBack, false},
+                                           PressCase{"FocusLost", &InputSystem::InjectFocusLost,
+                                                     true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PauseAndResetTest, ResetProgressAsksFirstAndKeepsTheCoins) {
     ASSERT_TRUE(Start(R"(
