@@ -33,6 +33,10 @@ constexpr double kSettleAtMost = 6.0;
 // taken again if the ball rolls on farther than this from where it lay (m).
 constexpr float kLineUpBelow = 1.5f;
 constexpr float kRollOnFor = 0.6f;
+// An enemy this near the player is at its heels: the throw is taken from this close behind
+// the ball (m).
+constexpr float kPressedWithin = 5.0f;
+constexpr float kPullWhenPressed = 1.8f;
 // Letting go this close to the spot behind the ball keeps the shot within a few degrees.
 constexpr float kSpotTolerance = 0.12f;
 constexpr double kSteerAtMost = 3.5;
@@ -332,6 +336,12 @@ float Autoplayer::LineScore(const Sight& sight) const {
     return PathScore(sight.ball, enemy ? Assisted(sight, way) : way, *target);
 }
 
+bool Autoplayer::Pressed(const Sight& sight) const {
+    for (const Sighted& enemy : sight.enemies)
+        if (FlatDistance(enemy.position, sight.player) < kPressedWithin) return true;
+    return false;
+}
+
 const Sighted* Autoplayer::CurrentTarget(const Sight& sight) const {
     for (const Sighted& enemy : sight.enemies)
         if (enemy.name == _target) return &enemy;
@@ -425,7 +435,7 @@ std::optional<Autoplayer::Aim> Autoplayer::Reposition(const Sight& sight, const 
         const Vec3 u = Turn(Vec3(0.0f, 0.0f, 1.0f), 10.0f * k);
         const float back = _view->FreeDistance(sight.ball, -u, 3.6f);
         if (back < 1.6f) continue;
-        const float pull = StandBack(sight.ball, u, back);
+        const float pull = StandBack(sight, u, back);
         if (pull <= 0.9f) continue;
         // Where the ball comes to rest: a roll's length on, or against the wall that stops it.
         const Roll roll = _view->Cast(sight.ball, u, kRollLength);
@@ -513,7 +523,7 @@ std::optional<Autoplayer::Aim> Autoplayer::AimAt(const Sight& sight, const Sight
                 if (FlatDistance(from, sight.ball) < 0.7f && glm::dot(way, u) > 0.96f)
                     score += 6.0f;
             if (score >= bestScore) continue;
-            const float pull = StandBack(sight.ball, u, back);
+            const float pull = StandBack(sight, u, back);
             if (pull <= 0.9f) continue;
             bestScore = score;
             best = Aim{u, pull, target.name, score, target.position};
@@ -527,9 +537,11 @@ std::optional<Autoplayer::Aim> Autoplayer::AimAt(const Sight& sight, const Sight
     return best;
 }
 
-float Autoplayer::StandBack(const Vec3& ball, const Vec3& way, float back) const {
-    // As far back as the walls beside that spot allow; 0.9 m or less is no room.
-    float pull = std::min(3.0f, back - 0.45f);
+float Autoplayer::StandBack(const Sight& sight, const Vec3& way, float back) const {
+    // As far back as the walls beside that spot allow; 0.9 m or less is no room. With an enemy
+    // at the player's heels a short walk and a rough throw beat a long walk into its blows.
+    const Vec3& ball = sight.ball;
+    float pull = std::min(Pressed(sight) ? kPullWhenPressed : 3.0f, back - 0.45f);
     while (pull > 0.9f && !_view->Clear(ball - way * pull, 0.45f)) pull -= 0.25f;
     return pull;
 }
@@ -565,7 +577,7 @@ int Autoplayer::Struck(const Sight& sight, const Vec3& way) const {
     return count;
 }
 
-Vec3 Autoplayer::SteerPoint(const Sight& sight, const Vec3& goal) const {
+Vec3 Autoplayer::SteerPoint(const Sight& sight, const Vec3& goal) {
     // Walk round the ball rather than into it: a bump would move it off the aim, and a ball
     // pressed into a corner never comes to rest.
     const Vec3 fromBall = Flat(sight.player - sight.ball);
@@ -608,17 +620,29 @@ Vec3 Autoplayer::SteerPoint(const Sight& sight, const Vec3& goal) const {
             }
         if (best) return *best;
     }
-    // A spot close to the ball is walked to straight once the ball is not in the way.
+    // A spot close to the ball is walked to straight once the ball is not in the way; a ball
+    // behind or beside the player, walking away from it, is never in the way.
     const float clearance = std::min(kKeepClear, FlatDistance(goal, sight.ball) - 0.15f);
-    if (SegmentDistance(sight.player, goal, sight.ball) >= clearance) return goal;
+    if (glm::dot(Flat(goal - sight.player), -fromBall) <= 0.0f ||
+        SegmentDistance(sight.player, goal, sight.ball) >= clearance) {
+        _roundSide = 0.0f;
+        return goal;
+    }
     const Vec3 goalFromBall = Flat(goal - sight.ball);
     const float cross = fromBall.x * goalFromBall.z - fromBall.z * goalFromBall.x;
-    const float side = cross > 0.0f ? -70.0f : 70.0f;
+    // With the spot almost straight across the ball either way round is as short: keep to the
+    // way already taken, or the stick swings from side to side and the player stands still.
+    const float across = glm::length(goalFromBall) * r;
+    float side = cross > 0.0f ? -70.0f : 70.0f;
+    if (_roundSide != 0.0f && std::abs(cross) < 0.3f * across) side = _roundSide;
     const float radius = std::clamp(r, 2.4f, 3.4f);
     // The nearer way round, or the other one when a wall stands in it.
     for (const float turn : {side, -side}) {
         const Vec3 around = sight.ball + Turn(out, turn) * radius;
-        if (reachable(around)) return around;
+        if (reachable(around)) {
+            _roundSide = turn;
+            return around;
+        }
     }
     return sight.ball + out * radius;
 }

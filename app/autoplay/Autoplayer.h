@@ -80,10 +80,12 @@ private:
     Vec3 Assisted(const Sight& sight, const Vec3& way) const;
     /// How far behind the ball to stand for a throw along `way` with `back` metres free
     /// behind it.
-    float StandBack(const Vec3& ball, const Vec3& way, float back) const;
+    float StandBack(const Sight& sight, const Vec3& way, float back) const;
+    /// An enemy is close enough to strike the player soon.
+    bool Pressed(const Sight& sight) const;
     /// How many enemies the ball cuts through on its straight way along `way`.
     int Struck(const Sight& sight, const Vec3& way) const;
-    Vec3 SteerPoint(const Sight& sight, const Vec3& goal) const;
+    Vec3 SteerPoint(const Sight& sight, const Vec3& goal);
     void HoldToward(Engine& engine, const Sight& sight, const Vec3& goal, float slowWithin);
     float Jitter(float degrees);
 
@@ -113,6 +115,7 @@ private:
     std::vector<std::pair<Vec3, Vec3>> _failedShots;  // ball position and way of shots that failed
     std::string _target;
     int _shotsAtTarget = 0;
+    float _roundSide = 0.0f;  // the way round the ball being walked (degrees), 0 for none
 };
 
 }  // namespace tether::app::autoplay

@@ -116,9 +116,12 @@ bool SceneView::AssistSees(const Vec3& dir) const {
 }
 
 bool SceneView::Clear(const Vec3& at, float radius) const {
+    // A line that starts inside a wall meets none of its faces, so each line is also cast back
+    // toward the spot from outside: a spot inside a wall or a lever's block is not clear.
     for (int k = 0; k < 8; ++k) {
         const float a = glm::radians(45.0f * k);
-        if (Cast(at, Vec3(std::sin(a), 0.0f, std::cos(a)), radius).stopped) return false;
+        const Vec3 d(std::sin(a), 0.0f, std::cos(a));
+        if (Cast(at, d, radius).stopped || Cast(at + d * radius, -d, radius).stopped) return false;
     }
     return true;
 }
