@@ -376,6 +376,20 @@ std::optional<Autoplayer::Aim> Autoplayer::Plan(const Sight& sight) {
         });
     };
     std::vector<Sighted> enemies = sight.enemies;
+    // An enemy at the player's heels goes first, the nearest of them, when a throw reaches it.
+    if (Pressed(sight)) {
+        std::vector<Sighted> close;
+        for (const Sighted& enemy : enemies)
+            if (FlatDistance(enemy.position, sight.player) < kPressedWithin) close.push_back(enemy);
+        std::stable_sort(close.begin(), close.end(), [&](const Sighted& a, const Sighted& b) {
+            return FlatDistance(a.position, sight.player) < FlatDistance(b.position, sight.player);
+        });
+        for (const Sighted& enemy : close)
+            if (auto aim = AimAt(sight, enemy, 0.0f); aim && aim->score < 2.0f) {
+                std::vector<Sighted> one{enemy};
+                return AimAtFirst(sight, one);
+            }
+    }
     nearestFirst(enemies);
     // The ball cuts through every enemy on its way: of the enemies a straight throw reaches,
     // the one whose line passes the most others goes first, the nearest of equals.
