@@ -267,8 +267,10 @@ void Autoplayer::Play(Engine& engine, const Sight& sight, double now) {
                  << "," << std::lround(sight.player.z) << ", ball at " << std::lround(sight.ball.x)
                  << "," << std::lround(sight.ball.z) << ")";
             _doing = what.str();
-            // Enemies are bigger targets than a lever or a pad, and standing still is costly.
-            const float tolerance = sight.enemies.empty() ? kSpotTolerance : kSpotTolerance * 4.0f;
+            // Enemies are bigger targets than a lever or a pad, and with enemies about standing
+            // still is costly; a lever far off needs the fine line unless one is at the heels.
+            const bool rough = CurrentTarget(sight) || Pressed(sight);
+            const float tolerance = rough ? kSpotTolerance * 4.0f : kSpotTolerance;
             bool there = off < tolerance && playerSpeed < 2.0f && sight.launchReady;
             // Running round the ball, the player may cross a line that already sends the
             // ball through the target: a throw from there is as good and comes sooner.
@@ -284,7 +286,7 @@ void Autoplayer::Play(Engine& engine, const Sight& sight, double now) {
             }
             const bool stuck =
                 sight.launchReady &&
-                now - _stepStarted > (sight.enemies.empty() ? kSteerAtMost : kSteerUnderAttack);
+                now - _stepStarted > (rough ? kSteerUnderAttack : kSteerAtMost);
             if (there || stuck) {
                 const Sighted* target = CurrentTarget(sight);
                 if (target && target->shielded && now - _stepStarted < kWaitForOpeningAtMost) {
@@ -452,7 +454,7 @@ std::optional<Autoplayer::Aim> Autoplayer::Reposition(const Sight& sight, const 
         const float pull = StandBack(sight, u, back);
         if (pull <= 0.9f) continue;
         // Where the ball comes to rest: a roll's length on, or against the wall that stops it.
-        const Roll roll = _view->Cast(sight.ball, u, kRollLength);
+        const Roll roll = _view->Sweep(sight.ball, u, kRollLength);
         const float run = roll.stopped ? std::max(roll.distance - 0.6f, 0.0f) : kRollLength;
         if (run < 3.0f) continue;
         const Vec3 end = sight.ball + u * run;

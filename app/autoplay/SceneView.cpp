@@ -22,6 +22,9 @@ namespace tether::app::autoplay {
 namespace {
 // The ball rolls with its centre this high above the ground.
 constexpr float kBallHeight = 0.5f;
+// How far either side of its middle line the rolling ball reaches, a little inside its radius so
+// a wall it rolls along is not taken for one it meets (m).
+constexpr float kBallSide = 0.4f;
 
 float Footprint(const GameObject& o) {
     float r = 0.0f;
@@ -107,6 +110,19 @@ Roll SceneView::Cast(const Vec3& from, const Vec3& dir, float limit,
     Vec3 n = math::Normalized(Vec3(hit.normal.x, 0.0f, hit.normal.z));
     if (glm::dot(n, n) < 0.5f) n = -d;
     return {hit.distance, true, n};
+}
+
+Roll SceneView::Sweep(const Vec3& from, const Vec3& dir, float limit,
+                      const GameObject* through) const {
+    // The ball's middle and its two sides: a corner the middle line just misses still turns it.
+    const Vec3 d = math::Normalized(Vec3(dir.x, 0.0f, dir.z));
+    const Vec3 side = Vec3(-d.z, 0.0f, d.x) * kBallSide;
+    Roll nearest = Cast(from, d, limit, through);
+    for (const Vec3& offset : {side, -side}) {
+        const Roll r = Cast(from + offset, d, limit, through);
+        if (r.stopped && r.distance < nearest.distance) nearest = r;
+    }
+    return nearest;
 }
 
 bool SceneView::AssistSees(const Vec3& dir) const {
