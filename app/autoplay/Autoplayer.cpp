@@ -233,6 +233,7 @@ void Autoplayer::Play(Engine& engine, const Sight& sight, double now) {
             if (auto aim = Plan(sight)) {
                 _aim = *aim;
                 _step = Step::Steer;
+                _detour.reset();
                 _stepStarted = now;
                 Log::Debug("autoplay: at ", engine.time().time, " s aiming at ", _aim.what,
                            " along (", _aim.direction.x, ", ", _aim.direction.z, ") from ",
@@ -628,12 +629,16 @@ Vec3 Autoplayer::SteerPoint(const Sight& sight, const Vec3& goal) {
                 const float rest = glm::length(on);
                 if (!_view->Clear(p, 0.4f) || !reachable(p)) continue;
                 if (rest > 0.2f && _view->FreeDistance(p, on, rest) < rest - 0.35f) continue;
-                const float length = FlatDistance(p, sight.player) + rest;
+                float length = FlatDistance(p, sight.player) + rest;
+                // The point already walked to is kept unless another is clearly shorter: as
+                // the player moves the shortest flips from side to side of the wall.
+                if (_detour && FlatDistance(p, *_detour) < 0.1f) length -= 1.0f;
                 if (length < bestLength) {
                     bestLength = length;
                     best = p;
                 }
             }
+        _detour = best;
         if (best) return *best;
     }
     // A spot close to the ball is walked to straight once the ball is not in the way; a ball

@@ -115,6 +115,7 @@ private:
     std::vector<std::pair<Vec3, Vec3>> _failedShots;  // ball position and way of shots that failed
     std::string _target;
     int _shotsAtTarget = 0;
+    std::optional<Vec3> _detour;  // the point in the open being walked to round a wall
     float _roundSide = 0.0f;  // the way round the ball being walked (degrees), 0 for none
 };
 
