@@ -50,8 +50,12 @@ constexpr double kWaitForOpeningAtMost = 7.0;
 constexpr float kCornerWithin = 1.5f;
 // How far a throw rolls the ball on open ground, near enough (m).
 constexpr float kRollLength = 12.0f;
+// The share of the roll left after a wall that a rebound keeps, near enough.
+constexpr float kReboundKeeps = 0.7f;
 // The rope between the player and the ball, as it looks when pulled tight.
 constexpr float kRope = 4.0f;
+// Half the player's width, for the line of the dash.
+constexpr float kShoulder = 0.3f;
 // Keep the body this far from the ball's centre while walking round it.
 constexpr float kKeepClear = 1.5f;
 
@@ -454,26 +458,42 @@ std::optional<Autoplayer::Aim> Autoplayer::Reposition(const Sight& sight, const 
         if (back < 1.6f) continue;
         const float pull = StandBack(sight, u, back);
         if (pull <= 0.9f) continue;
-        // Where the ball comes to rest: a roll's length on, or against the wall that stops it.
+        // Where the ball comes to rest: a roll's length on, or against the wall that stops it,
+        // or, off that wall, where the rest of the roll takes it.
+        std::vector<std::pair<Vec3, float>> ends;  // a resting place and how unsure it is
         const Roll roll = _view->Sweep(sight.ball, u, kRollLength);
-        const float run = roll.stopped ? std::max(roll.distance - 0.6f, 0.0f) : kRollLength;
-        if (run < 3.0f) continue;
-        const Vec3 end = sight.ball + u * run;
-        const Vec3 to = Flat(target.position - end);
-        const float d = glm::length(to);
-        if (d < 1e-3f || _view->Cast(end, to, d, target.object).stopped) continue;
-        // From there the next throw needs room behind the ball.
-        if (_view->FreeDistance(end, -to / d, 1.6f) < 1.6f) continue;
-        float value = d + (roll.stopped ? 4.0f : 0.0f);
-        // A way already tried from here that left the ball where it was comes last.
-        for (const auto& [from, way] : _failedShots)
-            if (FlatDistance(from, sight.ball) < 0.7f && glm::dot(way, u) > 0.96f) value += 100.0f;
-        if (value >= bestValue) continue;
-        bestValue = value;
-        // Scored as a miss: the throw after it is the one meant to strike.
-        best = Aim{u, pull, target.name + " from open ground", 5.0f, target.position};
-        best->flight = u;
-        best->ballAt = sight.ball;
+        if (!roll.stopped) {
+            ends.emplace_back(sight.ball + u * kRollLength, 0.0f);
+        } else {
+            if (roll.distance - 0.6f >= 3.0f)
+                ends.emplace_back(sight.ball + u * (roll.distance - 0.6f), 4.0f);
+            const float rest = (kRollLength - roll.distance) * kReboundKeeps;
+            if (rest >= 2.0f) {
+                const Vec3 at = sight.ball + u * std::max(roll.distance - 0.5f, 0.0f);
+                const Vec3 off = u - 2.0f * glm::dot(u, roll.normal) * roll.normal;
+                const Roll second = _view->Sweep(at, off, rest);
+                const float run = second.stopped ? std::max(second.distance - 0.6f, 0.0f) : rest;
+                ends.emplace_back(at + off * run, second.stopped ? 7.0f : 3.0f);
+            }
+        }
+        for (const auto& [end, unsure] : ends) {
+            const Vec3 to = Flat(target.position - end);
+            const float d = glm::length(to);
+            if (d < 1e-3f || _view->Cast(end, to, d, target.object).stopped) continue;
+            // From there the next throw needs room behind the ball.
+            if (_view->FreeDistance(end, -to / d, 1.6f) < 1.6f) continue;
+            float value = d + unsure;
+            // A way already tried from here that left the ball where it was comes last.
+            for (const auto& [from, way] : _failedShots)
+                if (FlatDistance(from, sight.ball) < 0.7f && glm::dot(way, u) > 0.96f)
+                    value += 100.0f;
+            if (value >= bestValue) continue;
+            bestValue = value;
+            // Scored as a miss: the throw after it is the one meant to strike.
+            best = Aim{u, pull, target.name + " from open ground", 5.0f, target.position};
+            best->flight = u;
+            best->ballAt = sight.ball;
+        }
     }
     return best;
 }
@@ -559,7 +579,15 @@ float Autoplayer::StandBack(const Sight& sight, const Vec3& way, float back) con
     // at the player's heels a short walk and a rough throw beat a long walk into its blows.
     const Vec3& ball = sight.ball;
     float pull = std::min(Pressed(sight) ? kPullWhenPressed : 3.0f, back - 0.45f);
-    while (pull > 0.9f && !_view->Clear(ball - way * pull, 0.45f)) pull -= 0.25f;
+    // The dash runs from the spot to the ball: a block beside that line catches a shoulder and
+    // stops the player short of the ball.
+    const Vec3 side = Vec3(-way.z, 0.0f, way.x) * kShoulder;
+    const auto open = [&](float length) {
+        return _view->Clear(ball - way * length, 0.45f) &&
+               !_view->Cast(ball + side, -way, length).stopped &&
+               !_view->Cast(ball - side, -way, length).stopped;
+    };
+    while (pull > 0.9f && !open(pull)) pull -= 0.25f;
     return pull;
 }
 
