@@ -334,13 +334,12 @@ float Autoplayer::LineScore(const Sight& sight) const {
     // Touching the ball already, the throw would not strike it.
     if (d < 1.1f) return 1e9f;
     const Sighted* target = CurrentTarget(sight);
-    const bool enemy = target != nullptr;
     for (const std::vector<Sighted>* list : {&sight.levers, &sight.finishes})
         for (const Sighted& thing : *list)
             if (!target && thing.name == _target) target = &thing;
     if (!target) return 1e9f;
     const Vec3 way = toBall / d;
-    return PathScore(sight.ball, enemy ? Assisted(sight, way) : way, *target);
+    return PathScore(sight.ball, Assisted(sight, way), *target);
 }
 
 bool Autoplayer::Pressed(const Sight& sight) const {
@@ -545,16 +544,14 @@ std::optional<Autoplayer::Aim> Autoplayer::AimAt(const Sight& sight, const Sight
 
     std::optional<Aim> best;
     float bestScore = 1e9f;
-    const bool targetIsEnemy =
-        std::any_of(sight.enemies.begin(), sight.enemies.end(),
-                    [&](const Sighted& e) { return e.object == target.object; });
     // First with room to spare behind the ball; a ball in a corner is played with what room
     // there is (the body is 0.35 m round and must not touch the ball before the throw).
     for (const float room : {1.6f, 1.25f}) {
         for (const Vec3& u : ways) {
             const float back = _view->FreeDistance(sight.ball, -u, 3.6f);
             if (back < room) continue;
-            const Vec3 flight = targetIsEnemy ? Assisted(sight, u) : u;
+            // The aim aid bends a throw at a lever too when an enemy stands near its line.
+            const Vec3 flight = Assisted(sight, u);
             float score = PathScore(sight.ball, flight, target);
             for (const auto& [from, way] : _failedShots)
                 if (FlatDistance(from, sight.ball) < 0.7f && glm::dot(way, u) > 0.96f)
