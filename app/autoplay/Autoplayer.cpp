@@ -272,10 +272,8 @@ void Autoplayer::Play(Engine& engine, const Sight& sight, double now) {
                  << "," << std::lround(sight.player.z) << ", ball at " << std::lround(sight.ball.x)
                  << "," << std::lround(sight.ball.z) << ")";
             _doing = what.str();
-            // Enemies are bigger targets than a lever or a pad, and with enemies about standing
-            // still is costly; a lever far off needs the fine line unless one is at the heels.
-            const bool rough = CurrentTarget(sight) || Pressed(sight);
-            const float tolerance = rough ? kSpotTolerance * 4.0f : kSpotTolerance;
+            // Enemies are bigger targets than a lever or a pad, and standing still is costly.
+            const float tolerance = sight.enemies.empty() ? kSpotTolerance : kSpotTolerance * 4.0f;
             bool there = off < tolerance && playerSpeed < 2.0f && sight.launchReady;
             // Running round the ball, the player may cross a line that already sends the
             // ball through the target: a throw from there is as good and comes sooner.
@@ -291,7 +289,7 @@ void Autoplayer::Play(Engine& engine, const Sight& sight, double now) {
             }
             const bool stuck =
                 sight.launchReady &&
-                now - _stepStarted > (rough ? kSteerUnderAttack : kSteerAtMost);
+                now - _stepStarted > (sight.enemies.empty() ? kSteerAtMost : kSteerUnderAttack);
             if (there || stuck) {
                 const Sighted* target = CurrentTarget(sight);
                 if (target && target->shielded && now - _stepStarted < kWaitForOpeningAtMost) {
