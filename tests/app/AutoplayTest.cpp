@@ -223,20 +223,20 @@ INSTANTIATE_TEST_SUITE_P(
     Levels, AutoplaySeedTable,
     ::testing::Values(SeedTableRow{"levels/tutorial_1.yaml", 30, 32},
                       SeedTableRow{"levels/tutorial_2.yaml", 30, 32},
-                      // Still short of par on three seeds: the rubble takes a throw or two more.
-                      SeedTableRow{"levels/tutorial_3.yaml", 29, 32},
+                      SeedTableRow{"levels/tutorial_3.yaml", 30, 32},
                       SeedTableRow{"levels/main_1.yaml", 30, 32},
                       SeedTableRow{"levels/main_2.yaml", 30, 32},
                       SeedTableRow{"levels/main_3.yaml", 30, 32},
                       SeedTableRow{"levels/main_4.yaml", 30, 32},
                       SeedTableRow{"levels/main_5.yaml", 30, 32},
                       SeedTableRow{"levels/main_6.yaml", 30, 32},
-                      // Still short of par on three seeds: the turret yard is slow to clear.
-                      SeedTableRow{"levels/main_7.yaml", 29, 32},
+                      SeedTableRow{"levels/main_7.yaml", 30, 32},
                       SeedTableRow{"levels/main_8.yaml", 30, 32},
-                      // Still short of par on nine seeds, and seed 20 not won in twice par:
-                      // two gates, each behind its lever.
-                      SeedTableRow{"levels/main_9.yaml", 23, 31},
+                      // Still short of par on five of these seeds (about one seed in five over
+                      // any 32: 77 of seeds 1-96): the second lever, seen through the first
+                      // gate, takes the built-in player several throws. Within twice par on
+                      // every seed measured, but one seed of slack here.
+                      SeedTableRow{"levels/main_9.yaml", 24, 31},
                       SeedTableRow{"levels/main_10.yaml", 30, 32}),
     [](const ::testing::TestParamInfo<SeedTableRow>& info) {
         return LevelCaseName({0, info.param.file}).substr(2);
@@ -245,7 +245,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The whole game from fresh preferences, every listed level twice over, on seeds 1-8: each
 // level won, none held up for four times its par (a stuck level never ends; the slowest of
-// these runs takes 3.3 times its par on one level, docs/autoplay-table.md).
+// these runs takes 1.7 times its par on one level, docs/autoplay-table.md).
 class AutoplayWholeGame : public ::testing::TestWithParam<int> {};
 
 TEST_P(AutoplayWholeGame, EveryLevelIsWonTwiceOverWithoutAStall) {
