@@ -70,6 +70,10 @@ Vec3 Turn(const Vec3& v, float degrees) {
     // Clockwise seen from above for positive angles, as the game turns.
     return {v.x * c + v.z * s, 0.0f, -v.x * s + v.z * c};
 }
+// The way a roll goes on after meeting a wall whose face is `normal`.
+Vec3 Mirror(const Vec3& way, const Vec3& normal) {
+    return way - 2.0f * glm::dot(way, normal) * normal;
+}
 float SegmentDistance(const Vec3& a, const Vec3& b, const Vec3& p) {
     Vec3 ab = Flat(b - a), ap = Flat(p - a);
     float len2 = glm::dot(ab, ab);
@@ -381,19 +385,17 @@ std::optional<Autoplayer::Aim> Autoplayer::Plan(const Sight& sight) {
     };
     std::vector<Sighted> enemies = sight.enemies;
     // An enemy at the player's heels goes first, the nearest of them, when a throw reaches it.
-    if (Pressed(sight)) {
-        std::vector<Sighted> close;
-        for (const Sighted& enemy : enemies)
-            if (FlatDistance(enemy.position, sight.player) < kPressedWithin) close.push_back(enemy);
-        std::stable_sort(close.begin(), close.end(), [&](const Sighted& a, const Sighted& b) {
-            return FlatDistance(a.position, sight.player) < FlatDistance(b.position, sight.player);
-        });
-        for (const Sighted& enemy : close)
-            if (auto aim = AimAt(sight, enemy, 0.0f); aim && aim->score < 2.0f) {
-                std::vector<Sighted> one{enemy};
-                return AimAtFirst(sight, one);
-            }
-    }
+    std::vector<Sighted> close;
+    for (const Sighted& enemy : enemies)
+        if (FlatDistance(enemy.position, sight.player) < kPressedWithin) close.push_back(enemy);
+    std::stable_sort(close.begin(), close.end(), [&](const Sighted& a, const Sighted& b) {
+        return FlatDistance(a.position, sight.player) < FlatDistance(b.position, sight.player);
+    });
+    for (const Sighted& enemy : close)
+        if (auto aim = AimAt(sight, enemy, 0.0f); aim && aim->score < 2.0f) {
+            std::vector<Sighted> one{enemy};
+            return AimAtFirst(sight, one);
+        }
     nearestFirst(enemies);
     // The ball cuts through every enemy on its way: of the enemies a straight throw reaches,
     // the one whose line passes the most others goes first, the nearest of equals.
@@ -467,7 +469,7 @@ std::optional<Autoplayer::Aim> Autoplayer::Reposition(const Sight& sight, const 
             const float rest = (kRollLength - roll.distance) * kReboundKeeps;
             if (rest >= 2.0f) {
                 const Vec3 at = sight.ball + u * std::max(roll.distance - 0.5f, 0.0f);
-                const Vec3 off = u - 2.0f * glm::dot(u, roll.normal) * roll.normal;
+                const Vec3 off = Mirror(u, roll.normal);
                 const Roll second = _view->Sweep(at, off, rest);
                 const float run = second.stopped ? std::max(second.distance - 0.6f, 0.0f) : rest;
                 ends.emplace_back(at + off * run, second.stopped ? 7.0f : 3.0f);
@@ -518,7 +520,7 @@ float Autoplayer::PathScore(const Vec3& ball, const Vec3& way, const Sighted& ta
     if (first.stopped && first.distance < 1.6f) return score + 8.0f;
     if (first.stopped) {
         const Vec3 at = ball + way * std::max(first.distance - 0.5f, 0.0f);
-        const Vec3 off = way - 2.0f * glm::dot(way, first.normal) * first.normal;
+        const Vec3 off = Mirror(way, first.normal);
         const Roll second = _view->Cast(at, off, 15.0f, target.object);
         const float bounced = SegmentDistance(at, at + off * second.distance, target.position);
         score = std::min(score, bounced <= reach ? 1.0f : 2.0f + bounced);

@@ -112,14 +112,13 @@ Roll SceneView::Cast(const Vec3& from, const Vec3& dir, float limit,
     return {hit.distance, true, n};
 }
 
-Roll SceneView::Sweep(const Vec3& from, const Vec3& dir, float limit,
-                      const GameObject* through) const {
+Roll SceneView::Sweep(const Vec3& from, const Vec3& dir, float limit) const {
     // The ball's middle and its two sides: a corner the middle line just misses still turns it.
     const Vec3 d = math::Normalized(Vec3(dir.x, 0.0f, dir.z));
     const Vec3 side = Vec3(-d.z, 0.0f, d.x) * kBallSide;
-    Roll nearest = Cast(from, d, limit, through);
+    Roll nearest = Cast(from, d, limit);
     for (const Vec3& offset : {side, -side}) {
-        const Roll r = Cast(from + offset, d, limit, through);
+        const Roll r = Cast(from + offset, d, limit);
         if (r.stopped && r.distance < nearest.distance) nearest = r;
     }
     return nearest;

@@ -66,8 +66,7 @@ public:
     Roll Cast(const Vec3& from, const Vec3& dir, float limit,
               const GameObject* through = nullptr) const;
     /// The same for the ball's whole width: the nearest wall its middle or either side meets.
-    Roll Sweep(const Vec3& from, const Vec3& dir, float limit,
-               const GameObject* through = nullptr) const;
+    Roll Sweep(const Vec3& from, const Vec3& dir, float limit) const;
     /// Whether a body of `radius` standing at `at` is clear of walls all round.
     bool Clear(const Vec3& at, float radius) const;
     /// Whether a throw from the ball along `dir` would first meet an enemy, as the ball's aim aid
