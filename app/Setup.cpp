@@ -235,6 +235,9 @@ void BeforeFrame(Host& host) {
             host.audio->ReplaceDevice(std::move(mixer));
         }
     }
+    // The sounds are read one a frame from the first frame on (the loading screen, or a start
+    // screen), so neither a first strike nor the win's music reads its file in play.
+    if (host.audio && !host.soundsRead) host.soundsRead = !host.audio->library().LoadNext();
     if (host.levelWatch) host.levelWatch->BeforeFrame();
     if (host.autoplayer) host.autoplayer->BeforeFrame(*host.engine);
 }
