@@ -47,10 +47,14 @@ struct Run {
         host.options.prefs = dir.string();
         host.options.scene = scene;
         ok = app::SetupHost(host) && app::StartFirstScene(host);
+        // Saves are written beside the frames, as in a window: a headless run writes them in
+        // the frame that asks, which no player's frame does.
+        if (host.prefs) host.prefs->WriteInBackground();
     }
     ~Run() {
         host.autoplayer.reset();
         host.engine.reset();
+        host.prefs.reset();  // waits for a save still being written
         fs::remove_all(dir);
     }
     double TimedFrame() {
