@@ -318,11 +318,11 @@ void Prefs::Save() {
     std::string text = Format(_values);
     if (_writer) {
         TakeWritten();
-        {
-            std::lock_guard lock(_writer->mutex);
-            _writer->pending = std::move(text);  // a state not yet written is replaced whole
-        }
-        _writer->wake.notify_one();
+        // The writer finds it within kWriteWithin: waking a sleeping thread would cost this
+        // frame more than the whole save costs the writer. A state not yet written is
+        // replaced whole.
+        std::lock_guard lock(_writer->mutex);
+        _writer->pending = std::move(text);
         return;
     }
     Written(WriteFile(text));
@@ -378,8 +378,11 @@ void Prefs::WriteInBackground() {
     _writer->thread = std::thread([this, &w = *_writer] {
         std::unique_lock lock(w.mutex);
         for (;;) {
-            w.wake.wait(lock, [&] { return w.pending || w.stop; });
-            if (!w.pending) return;  // stopping with nothing left to write
+            w.wake.wait_for(lock, kWriteWithin, [&] { return w.pending || w.stop; });
+            if (!w.pending) {
+                if (w.stop) return;  // stopping with nothing left to write
+                continue;
+            }
             std::string text = std::move(*w.pending);
             w.pending.reset();
             w.writing = true;
@@ -395,6 +398,7 @@ void Prefs::WriteInBackground() {
 
 void Prefs::Flush() {
     if (!_writer) return;
+    _writer->wake.notify_one();  // a waiting save is written now
     {
         std::unique_lock lock(_writer->mutex);
         _writer->idle.wait(lock, [&] { return !_writer->pending && !_writer->writing; });

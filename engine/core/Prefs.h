@@ -5,6 +5,7 @@
 // may write beside the game, on a thread of its own, so that no frame waits for the disk.
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <filesystem>
@@ -45,10 +46,14 @@ public:
     /// Re-reads the file (another store wrote it).
     void Reload();
 
-    /// From now on every save is written on a thread of its own: a change costs its caller
-    /// the formatting of the text only, and values read back at once as ever. A save still
-    /// waiting when a newer one comes is replaced by it, whole. Not for a build without
-    /// threads (a browser page's files live in memory, where a save costs little).
+    /// How soon a save asked for reaches the disk when written in the background.
+    static constexpr std::chrono::milliseconds kWriteWithin{100};
+
+    /// From now on every save is written on a thread of its own, within kWriteWithin: a
+    /// change costs its caller the formatting of the text only, and values read back at once
+    /// as ever. A save still waiting when a newer one comes is replaced by it, whole. Not for
+    /// a build without threads (a browser page's files live in memory, where a save costs
+    /// little).
     void WriteInBackground();
     /// Waits until every save asked for so far is on disk or has failed.
     void Flush();
