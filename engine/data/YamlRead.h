@@ -39,7 +39,8 @@ private:
 Where At(const YAML::Node& node, const std::string* file, const Where& fallback = {});
 
 /// Parses one YAML document; nothing (with an error) when the text is not YAML, holds a
-/// second document, or nests lists and maps deeper than kMaxYamlDepth.
+/// second document, nests lists and maps deeper than kMaxYamlDepth, or would build a tree
+/// larger than its limits allow (found before the tree is built).
 std::optional<YAML::Node> ParseYaml(std::string_view text, const std::string* file,
                                     Diagnostics& diag);
 
