@@ -21,6 +21,7 @@
 #pragma GCC diagnostic pop
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -39,6 +40,10 @@ using data::Where;
 constexpr float kMaxSeconds = 30.0f;
 constexpr std::size_t kMaxVoices = 16;
 constexpr std::size_t kMaxNotes = 1024;
+// The most an OGG recording may decode to: ten minutes, and no more samples than ten minutes
+// of 48 kHz stereo (115 MB as 16-bit), whatever its rate and channels.
+constexpr int kMaxRecordingSeconds = 600;
+constexpr std::uint64_t kMaxRecordingSamples = std::uint64_t{kMaxRecordingSeconds} * 48000 * 2;
 
 bool EndsWith(const std::string& s, std::string_view suffix) {
     if (s.size() < suffix.size()) return false;
@@ -360,28 +365,56 @@ std::shared_ptr<Sound> DecodeWav(std::string_view bytes, const std::string& path
     return sound;
 }
 
+// "600 s", "1.5 s": a length as a message gives it.
+std::string Seconds(double seconds) {
+    return data::FormatNumber(seconds) + " s";
+}
+
+// An Ogg Vorbis recording, decoded a block at a time: one that says it lasts longer than a
+// recording may is refused before any of it is decoded, and one whose audio runs on past
+// what it said (or that says nothing) is refused as soon as it passes the limit, so no file
+// makes the decoder hold more than the limit.
 std::shared_ptr<Sound> DecodeOgg(std::string_view bytes, const std::string& path,
                                  data::DataErrors& errors) {
-    int channels = 0, rate = 0;
-    short* output = nullptr;
-    const int frames =
-        stb_vorbis_decode_memory(reinterpret_cast<const unsigned char*>(bytes.data()),
-                                 static_cast<int>(bytes.size()), &channels, &rate, &output);
-    if (frames <= 0 || channels <= 0 || rate <= 0 || !output) {
-        std::free(output);
-        errors.push_back({path, 1, 1, "expected an Ogg Vorbis file; this one cannot be decoded"});
+    int error = 0;
+    stb_vorbis* vorbis =
+        stb_vorbis_open_memory(reinterpret_cast<const unsigned char*>(bytes.data()),
+                               static_cast<int>(bytes.size()), &error, nullptr);
+    const stb_vorbis_info info = vorbis ? stb_vorbis_get_info(vorbis) : stb_vorbis_info{};
+    const int channels = info.channels;
+    const int rate = info.sample_rate <= INT_MAX ? static_cast<int>(info.sample_rate) : 0;
+    auto refuse = [&](std::string why) -> std::shared_ptr<Sound> {
+        if (vorbis) stb_vorbis_close(vorbis);
+        errors.push_back({path, 1, 1, std::move(why)});
         return nullptr;
+    };
+    if (!vorbis || channels <= 0 || rate <= 0)
+        return refuse("expected an Ogg Vorbis file; this one cannot be decoded");
+    const std::uint64_t maxFrames = std::min(std::uint64_t{kMaxRecordingSeconds} * rate,
+                                             kMaxRecordingSamples / channels);
+    const std::string limit = "a recording lasts at most " + Seconds(kMaxRecordingSeconds) +
+                              " and holds at most " + std::to_string(kMaxRecordingSamples) +
+                              " samples";
+    const std::uint64_t declared = stb_vorbis_stream_length_in_samples(vorbis);  // 0: unknown
+    if (declared > maxFrames)
+        return refuse("the recording says it lasts " + Seconds(double(declared) / rate) + " (" +
+                      std::to_string(declared * channels) + " samples); " + limit);
+    std::vector<short> pcm;
+    pcm.reserve(static_cast<std::size_t>(declared) * channels);
+    std::vector<short> block(4096 * static_cast<std::size_t>(channels));
+    for (;;) {
+        const int frames = stb_vorbis_get_samples_short_interleaved(
+            vorbis, channels, block.data(), static_cast<int>(block.size()));
+        if (frames <= 0) break;
+        if (pcm.size() / channels + frames > maxFrames)
+            return refuse("the recording decodes to more than it may hold; " + limit);
+        pcm.insert(pcm.end(), block.begin(), block.begin() + frames * channels);
     }
-    if (frames / rate > static_cast<int>(kMaxSeconds) * 20) {
-        std::free(output);
-        errors.push_back({path, 1, 1, "the recording is longer than ten minutes"});
-        return nullptr;
-    }
+    stb_vorbis_close(vorbis);
+    if (pcm.empty()) return refuse("expected an Ogg Vorbis file; this one cannot be decoded");
     std::string why;
-    auto samples = ToEngineFormat(reinterpret_cast<const Uint8*>(output),
-                                  static_cast<std::size_t>(frames) * channels * 2, AUDIO_S16SYS,
-                                  channels, rate, why);
-    std::free(output);
+    auto samples = ToEngineFormat(reinterpret_cast<const Uint8*>(pcm.data()), pcm.size() * 2,
+                                  AUDIO_S16SYS, channels, rate, why);
     if (!samples) {
         errors.push_back({path, 1, 1, "cannot convert the OGG file's samples: " + why});
         return nullptr;
