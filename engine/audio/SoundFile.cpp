@@ -8,8 +8,66 @@
 
 #include <SDL.h>
 
+#include <alloca.h>
+#include <assert.h>
+#include <limits.h>
+#include <math.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include <unordered_set>
+
+namespace {
+// The OGG decoder's own memory (the tables it sets up from a file's headers), for one file at
+// a time: headers that claim tables past the budget are refused instead of allocated, memory
+// is cleared (the decoder frees a half-built table's entries when it gives up on one), and
+// what it leaves behind on a damaged file is freed when the file is done.
+constexpr std::size_t kDecoderBytes = 16u << 20;  // and eight bytes for each byte of the file
+
+struct DecoderMemory {
+    std::size_t budget = 0;
+    std::unordered_set<void*> live;
+};
+thread_local DecoderMemory* tDecoderMemory = nullptr;
+
+void* DecoderAlloc(std::size_t bytes) {
+    DecoderMemory* m = tDecoderMemory;
+    if (!m || bytes > m->budget) return nullptr;
+    void* p = std::calloc(1, bytes ? bytes : 1);
+    if (!p) return nullptr;
+    m->budget -= bytes;
+    m->live.insert(p);
+    return p;
+}
+
+void DecoderFree(void* p) {
+    if (!p) return;
+    if (tDecoderMemory) tDecoderMemory->live.erase(p);
+    std::free(p);
+}
+
+class DecoderScope {
+public:
+    explicit DecoderScope(std::size_t budget) {
+        _memory.budget = budget;
+        tDecoderMemory = &_memory;
+    }
+    ~DecoderScope() {
+        for (void* p : _memory.live) std::free(p);
+        tDecoderMemory = nullptr;
+    }
+    DecoderScope(const DecoderScope&) = delete;
+    DecoderScope& operator=(const DecoderScope&) = delete;
+
+private:
+    DecoderMemory _memory;
+};
+}  // namespace
+
 #define STB_VORBIS_NO_PUSHDATA_API
 #define STB_VORBIS_NO_STDIO
+#define malloc(bytes) DecoderAlloc(bytes)
+#define free(p) DecoderFree(p)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wunused-function"
 #pragma GCC diagnostic ignored "-Wunused-parameter"
@@ -19,6 +77,8 @@
 #pragma GCC diagnostic ignored "-Wimplicit-fallthrough"
 #include <stb_vorbis.h>
 #pragma GCC diagnostic pop
+#undef malloc
+#undef free
 
 #include <algorithm>
 #include <climits>
@@ -365,6 +425,55 @@ std::shared_ptr<Sound> DecodeWav(std::string_view bytes, const std::string& path
     return sound;
 }
 
+// The comment header (an Ogg Vorbis stream's second packet, from its second page on) read as
+// the decoder reads it: the decoder allocates what the vendor string's and each comment's
+// length claim and reads that far, so each must fit in what the packet holds.
+bool OggCommentsFit(std::string_view bytes, std::string& why) {
+    std::string packet;
+    bool whole = false;
+    // A page: "OggS", version, flags, position (8), serial, number, checksum, segment count,
+    // the segments' sizes, then their bytes.
+    for (std::size_t at = 0, page = 0; !whole && at + 27 <= bytes.size(); ++page) {
+        const std::size_t segments = static_cast<unsigned char>(bytes[at + 26]);
+        std::size_t data = at + 27 + segments;
+        if (bytes.substr(at, 4) != "OggS" || data > bytes.size()) break;
+        for (std::size_t i = 0; i < segments && !whole; ++i) {
+            const std::size_t size = static_cast<unsigned char>(bytes[at + 27 + i]);
+            if (page > 0) {
+                if (data < bytes.size()) packet += bytes.substr(data, size);
+                whole = size < 255;
+            }
+            data += size;
+        }
+        at = data;
+    }
+    if (packet.size() < 7 || packet.compare(0, 7, "\x03vorbis") != 0) return true;  // not one
+    std::size_t at = 7;
+    auto claim = [&](std::uint64_t bytesClaimed, const char* what) {
+        const std::size_t left = packet.size() - at;
+        if (bytesClaimed <= left) return true;
+        why = std::string("expected an OGG comment header that fits in its packet: ") + what +
+              " at byte " + std::to_string(at) + " claims " + std::to_string(bytesClaimed) +
+              " bytes, and " + std::to_string(left) + " follow";
+        return false;
+    };
+    auto length = [&](const char* what, std::uint64_t unit, std::uint64_t& out) {
+        if (!claim(4, what)) return false;
+        out = LittleEndian32(packet, at);
+        at += 4;
+        return claim(out * unit, what);
+    };
+    std::uint64_t vendor = 0, count = 0, comment = 0;
+    if (!length("the vendor string", 1, vendor)) return false;
+    at += vendor;
+    if (!length("the comment count", 4, count)) return false;
+    for (std::uint64_t i = 0; i < count; ++i) {
+        if (!length("a comment", 1, comment)) return false;
+        at += comment;
+    }
+    return true;
+}
+
 // "600 s", "1.5 s": a length as a message gives it.
 std::string Seconds(double seconds) {
     return data::FormatNumber(seconds) + " s";
@@ -376,6 +485,12 @@ std::string Seconds(double seconds) {
 // makes the decoder hold more than the limit.
 std::shared_ptr<Sound> DecodeOgg(std::string_view bytes, const std::string& path,
                                  data::DataErrors& errors) {
+    if (std::string why; !OggCommentsFit(bytes, why)) {
+        errors.push_back({path, 1, 1, why});
+        return nullptr;
+    }
+    // Comments take at most some six times their bytes, so they always fit in the budget.
+    const DecoderScope memory(kDecoderBytes + 8 * bytes.size());
     int error = 0;
     stb_vorbis* vorbis =
         stb_vorbis_open_memory(reinterpret_cast<const unsigned char*>(bytes.data()),
@@ -388,6 +503,9 @@ std::shared_ptr<Sound> DecodeOgg(std::string_view bytes, const std::string& path
         errors.push_back({path, 1, 1, std::move(why)});
         return nullptr;
     };
+    if (!vorbis && error == VORBIS_outofmem)
+        return refuse("the OGG file's headers ask for more decoder memory than " +
+                      std::to_string(kDecoderBytes >> 20) + " MB and eight times the file");
     if (!vorbis || channels <= 0 || rate <= 0)
         return refuse("expected an Ogg Vorbis file; this one cannot be decoded");
     const std::uint64_t maxFrames = std::min(std::uint64_t{kMaxRecordingSeconds} * rate,

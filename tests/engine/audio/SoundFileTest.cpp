@@ -242,7 +242,8 @@ struct OggPage {
         std::memcpy(bytes.data() + 22, &crc, 4);
         for (unsigned char c : bytes) {
             crc ^= std::uint32_t{c} << 24;
-            for (int k = 0; k < 8; ++k) crc = crc & 0x80000000u ? (crc << 1) ^ 0x04C11DB7u : crc << 1;
+            for (int k = 0; k < 8; ++k)
+                crc = crc & 0x80000000u ? (crc << 1) ^ 0x04C11DB7u : crc << 1;
         }
         std::memcpy(bytes.data() + 22, &crc, 4);
     }
@@ -283,7 +284,7 @@ std::string RepeatedTone(int copies, std::int64_t claimed = -1) {
     return stream;
 }
 
-TEST(SoundFileTest, OggRecordingsDecodeAndOnesLongerThanTenMinutesAreRefusedUndecoded) {
+TEST(SoundFileTest, OggRecordingsDecodeAndOnesTooLongOrWithHugeHeadersAreRefusedUndecoded) {
     const std::string tone = ToneOgg();
     ASSERT_EQ(OggPages(tone).size(), 3u) << "tests/engine/audio/tone.ogg is missing or changed";
     auto sound = Load(tone, "sounds/tone.ogg");
@@ -297,6 +298,23 @@ TEST(SoundFileTest, OggRecordingsDecodeAndOnesLongerThanTenMinutesAreRefusedUnde
 
     std::vector<OggPage> hour = OggPages(tone);
     hour.back().Set(8000 * 3600, 2, true);
+    // The comment header (the second page's packet: 3, "vorbis", then the vendor's length)
+    // says its vendor string is a gigabyte long.
+    std::vector<OggPage> vendor = OggPages(tone);
+    const std::uint32_t gigabyte = 1u << 30;
+    std::memcpy(vendor[1].bytes.data() + 27 + static_cast<unsigned char>(vendor[1].bytes[26]) + 7,
+                &gigabyte, 4);
+    vendor[1].Set(0, 1, false);
+    // Bytes of the setup header (codebooks) changed so the decoder gives up half way through
+    // a table; the sanitizer build sees whether what it had built is freed.
+    std::string setup = tone;
+    using namespace std::string_view_literals;
+    const std::pair<std::size_t, std::string_view> patches[] = {
+        {1005, "\x7f\x6b\xa3\xac\xfd\x7f\x00\x00"sv},
+        {1410, "\x23"sv},
+        {2616, "\x82\x08\x51\x01\x82"sv}};
+    for (const auto& [at, patch] : patches)
+        setup.replace(at, patch.size(), patch);
     struct Case {
         const char* name;
         std::string bytes;
@@ -308,6 +326,10 @@ TEST(SoundFileTest, OggRecordingsDecodeAndOnesLongerThanTenMinutesAreRefusedUnde
         {"says eleven minutes", RepeatedTone(1320),
          "the recording says it lasts 660 s (5280000 samples)"},
         // Says half a second but plays on for eleven minutes: stopped at the limit.
+        {"a gigabyte of comments", vendor[0].bytes + vendor[1].bytes + vendor[2].bytes,
+         "expected an OGG comment header that fits in its packet: the vendor string at byte 11 "
+         "claims 1073741824 bytes"},
+        {"a broken codebook", setup, "expected an Ogg Vorbis file; this one cannot be decoded"},
         {"says less than it holds", RepeatedTone(1320, 4000),
          "the recording decodes to more than it may hold; a recording lasts at most 600 s"},
     };
