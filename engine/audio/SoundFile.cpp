@@ -517,18 +517,24 @@ std::shared_ptr<Sound> DecodeOgg(std::string_view bytes, const std::string& path
     if (declared > maxFrames)
         return refuse("the recording says it lasts " + Seconds(double(declared) / rate) + " (" +
                       std::to_string(declared * channels) + " samples); " + limit);
-    std::vector<short> pcm;
+    std::vector<std::int16_t> pcm;
     pcm.reserve(static_cast<std::size_t>(declared) * channels);
-    std::vector<short> block(4096 * static_cast<std::size_t>(channels));
+    std::vector<float> block(4096 * static_cast<std::size_t>(channels));
     for (;;) {
-        const int frames = stb_vorbis_get_samples_short_interleaved(
+        const int frames = stb_vorbis_get_samples_float_interleaved(
             vorbis, channels, block.data(), static_cast<int>(block.size()));
         if (frames <= 0) break;
         if (pcm.size() / channels + frames > maxFrames)
             return refuse("the recording decodes to more than it may hold; " + limit);
-        pcm.insert(pcm.end(), block.begin(), block.begin() + frames * channels);
+        // Here rather than in the decoder: a damaged stream decodes to any float, NaN too.
+        for (std::size_t i = 0; i < static_cast<std::size_t>(frames) * channels; ++i) {
+            const float v = block[i] * 32768.0f;
+            pcm.push_back(static_cast<std::int16_t>(
+                v == v ? std::clamp(std::round(v), -32768.0f, 32767.0f) : 0.0f));
+        }
     }
     stb_vorbis_close(vorbis);
+    vorbis = nullptr;
     if (pcm.empty()) return refuse("expected an Ogg Vorbis file; this one cannot be decoded");
     std::string why;
     auto samples = ToEngineFormat(reinterpret_cast<const Uint8*>(pcm.data()), pcm.size() * 2,

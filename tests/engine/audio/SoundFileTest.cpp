@@ -330,6 +330,8 @@ TEST(SoundFileTest, OggRecordingsDecodeAndOnesTooLongOrWithHugeHeadersAreRefused
          "expected an OGG comment header that fits in its packet: the vendor string at byte 11 "
          "claims 1073741824 bytes"},
         {"a broken codebook", setup, "expected an Ogg Vorbis file; this one cannot be decoded"},
+        {"headers and no audio", hour[0].bytes + hour[1].bytes,
+         "expected an Ogg Vorbis file; this one cannot be decoded"},
         {"says less than it holds", RepeatedTone(1320, 4000),
          "the recording decodes to more than it may hold; a recording lasts at most 600 s"},
     };
