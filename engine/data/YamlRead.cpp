@@ -243,7 +243,9 @@ std::optional<YAML::Node> ParseYaml(std::string_view text, const std::string* fi
         }
         return YAML::Load(copy);
     } catch (const TreeSizeCheck::TooLarge& e) {
-        diag.Error({file, e.at.line + 1, e.at.column + 1}, e.message);
+        diag.Error({file, e.at.line >= 0 ? e.at.line + 1 : 1,
+                    e.at.column >= 0 ? e.at.column + 1 : 1},
+                   e.message);
     } catch (const YAML::DeepRecursion& e) {
         Where w{file, e.mark.line >= 0 ? e.mark.line + 1 : 1,
                 e.mark.column >= 0 ? e.mark.column + 1 : 1};
