@@ -5,6 +5,7 @@
 #include <yaml-cpp/eventhandler.h>
 #include <yaml-cpp/parser.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -82,7 +83,7 @@ bool CheckDepth(std::string_view text, const std::string* file, Diagnostics& dia
 }
 
 // The size of the tree a document would build, read from the YAML reader's events before
-// any node exists: a list (or map) longer than kMaxListItems, or more nodes than the file's
+// any node exists: a list (or map) longer than its limit, or more nodes than the file's
 // length allows, stops the reading at the value that goes past the limit.
 class TreeSizeCheck : public YAML::EventHandler {
 public:
@@ -91,8 +92,9 @@ public:
         std::string message;
     };
 
-    explicit TreeSizeCheck(std::size_t fileBytes)
-        : _maxNodes(kFileNodeAllowance + fileBytes / kBytesPerNode) {}
+    TreeSizeCheck(std::size_t fileBytes, const TreeLimits& limits)
+        : _maxItems(limits.listItems),
+          _maxNodes(limits.nodeAllowance + fileBytes / kBytesPerNode) {}
 
     void OnDocumentStart(const YAML::Mark&) override {}
     void OnDocumentEnd() override {}
@@ -130,14 +132,15 @@ private:
         Open& parent = _open.back();
         ++parent.children;
         const std::size_t items = parent.map ? (parent.children + 1) / 2 : parent.children;
-        if (items > kMaxListItems)
+        if (items > _maxItems)
             throw TooLarge{mark, std::string(parent.map ? "the map" : "the list") +
                                      " that starts at " + std::to_string(parent.start.line + 1) +
                                      ":" + std::to_string(parent.start.column + 1) +
-                                     " has more than " + std::to_string(kMaxListItems) +
+                                     " has more than " + std::to_string(_maxItems) +
                                      (parent.map ? " entries" : " items")};
     }
 
+    std::size_t _maxItems;
     std::size_t _maxNodes;
     std::size_t _nodes = 0;
     std::vector<Open> _open;
@@ -216,7 +219,7 @@ Where At(const YAML::Node& node, const std::string* file, const Where& fallback)
 }
 
 std::optional<YAML::Node> ParseYaml(std::string_view text, const std::string* file,
-                                    Diagnostics& diag) {
+                                    Diagnostics& diag, const TreeLimits& limits) {
     if (text.size() > kMaxFileBytes) {
         diag.Error({file, 1, 1},
                    "the file is larger than " + std::to_string(kMaxFileBytes) + " bytes");
@@ -235,10 +238,10 @@ std::optional<YAML::Node> ParseYaml(std::string_view text, const std::string* fi
         std::string copy(text);
         // The densest YAML makes under two values per byte and needs two bytes per item of a
         // list or map, so a shorter file cannot reach either limit and is not counted.
-        if (text.size() > kFileNodeAllowance / 2) {
+        if (text.size() > std::min(limits.nodeAllowance / 2, limits.listItems * 2)) {
             std::istringstream in(copy);
             YAML::Parser parser(in);
-            TreeSizeCheck check(text.size());
+            TreeSizeCheck check(text.size(), limits);
             parser.HandleNextDocument(check);
         }
         return YAML::Load(copy);
