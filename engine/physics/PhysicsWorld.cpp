@@ -149,6 +149,7 @@ void PhysicsWorld::RemoveBody(Rigidbody& rb) {
     if (!b) return;
     Impl& w = *_impl;
     std::erase(w.gainedPairs, b);
+    std::erase(w.dynamicBodies, b);
     if (b->inWorld) {
         w.WakeAround(*b->body);
         w.world.removeRigidBody(b->body.get());

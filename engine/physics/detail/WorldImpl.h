@@ -98,6 +98,9 @@ struct PhysicsWorld::Impl {
     std::vector<std::unique_ptr<btCollisionShape>> retiredShapes;
     std::vector<std::unique_ptr<btTriangleMesh>> retiredMeshes;
 
+    /// The bodies in the simulation that it moves (not kinematic), as of the last sync.
+    std::vector<physics_detail::BodyRecord*> dynamicBodies;
+
     std::vector<physics_detail::ContactPair> pairs;  // sorted, from the last step
     std::deque<physics_detail::ContactEvent> events;
     bool dispatching = false;
@@ -114,6 +117,7 @@ struct PhysicsWorld::Impl {
     void SyncBody(physics_detail::BodyRecord& b);
     void SwitchKinematic(physics_detail::BodyRecord& b);
     void RefilterPairs();
+    void ListDynamicBodies();
     void WakeAround(const btCollisionObject& o);
     void Step(float dt);
     void ApplyMoves();

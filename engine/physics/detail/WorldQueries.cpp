@@ -26,6 +26,10 @@ const Color kStatic{0.6f, 0.6f, 0.65f, 1};
 const Color kDynamic{0.3f, 1.0f, 0.4f, 1};
 const Color kKinematic{1.0f, 0.85f, 0.2f, 1};
 const Color kTrigger{0.3f, 0.8f, 1.0f, 1};
+// Up to this many simulated bodies (the player, the ball, a few crates), testing each one's
+// bounds costs less than searching the tree of every object, which in a big fight holds
+// hundreds of driven enemies and their zones.
+constexpr std::size_t kFewDynamicBodies = 24;
 
 bool Accepts(const ColliderRecord& r, LayerMask mask, bool hitTriggers) {
     if (r.degenerate || (r.trigger && !hitTriggers)) return false;
@@ -208,10 +212,20 @@ int PhysicsWorld::Impl::OverlapSphere(const Vec3& centre, float radius,
 bool PhysicsWorld::Impl::DynamicBodyNear(const Vec3& centre, float radius) {
     if (needsSync) Sync();
     if (!(radius >= 0.0f)) return false;
-    AnyDynamic cb;
     const btVector3 r(radius, radius, radius);
-    broadphase.aabbTest(ToBt(centre) - r, ToBt(centre) + r, cb);
-    return cb.found;
+    const btVector3 lo = ToBt(centre) - r, hi = ToBt(centre) + r;
+    if (dynamicBodies.size() > kFewDynamicBodies) {
+        AnyDynamic cb;
+        broadphase.aabbTest(lo, hi, cb);
+        return cb.found;
+    }
+    // The bounds the tree search would meet them by, tested one by one.
+    const btDbvtVolume box = btDbvtVolume::FromMM(lo, hi);
+    for (const BodyRecord* b : dynamicBodies) {
+        const auto* proxy = static_cast<const btDbvtProxy*>(b->body->getBroadphaseHandle());
+        if (proxy && Intersect(proxy->leaf->volume, box)) return true;
+    }
+    return false;
 }
 
 void PhysicsWorld::Impl::DrawColliders(DebugDraw& draw) const {

@@ -459,6 +459,12 @@ void PhysicsWorld::Impl::RefilterPairs() {
     gainedPairs.clear();
 }
 
+void PhysicsWorld::Impl::ListDynamicBodies() {
+    dynamicBodies.clear();
+    for (auto& b : bodies)
+        if (b->inWorld && !b->body->isStaticOrKinematicObject()) dynamicBodies.push_back(b.get());
+}
+
 void PhysicsWorld::Impl::Sync() {
     if (engine->project().collisionMatrix != matrix) {
         // Pairs are filtered as they form: a changed matrix needs every object added afresh.
@@ -486,11 +492,13 @@ void PhysicsWorld::Impl::Sync() {
         for (auto& b : bodies)
             if (b->dirty) RebuildBody(*b);
     }
+    const bool switched = kinematicSwitches;
     if (kinematicSwitches) {
         for (auto& b : bodies)
             if (b->switchKinematic) SwitchKinematic(*b);
         kinematicSwitches = false;
     }
+    if (anyDirty || switched) ListDynamicBodies();
     for (auto& r : colliders) {
         SyncColliderObject(*r);
         r->syncedStamp = r->seenStamp;

@@ -274,5 +274,44 @@ TEST_F(QueryTest, DynamicBodyNearSeesOnlySimulatedBodies) {
     EXPECT_TRUE(Physics::DynamicBodyNear(engine(), {20, 0, 0}, 0.3f));
 }
 
+// The bodies counted follow the simulation's: switched to kinematic and back, disabled and
+// enabled, destroyed. The same with few simulated bodies and with a crowd of them far away.
+TEST_F(QueryTest, DynamicBodyNearFollowsBodiesSwitchedDisabledAndDestroyed) {
+    for (const int crowd : {0, 40}) {
+        SCOPED_TRACE(crowd);
+        for (int i = 0; i < crowd; ++i) {
+            GameObject& far = Ball("Far" + std::to_string(i), {100.0f + 2.0f * i, 0, 50});
+            far.GetComponent<Rigidbody>()->SetUseGravity(false);
+        }
+        GameObject& ball = Ball("Ball" + std::to_string(crowd), {0, 0, 30.0f + crowd});
+        Rigidbody* rb = ball.GetComponent<Rigidbody>();
+        rb->SetUseGravity(false);
+        const Vec3 at = ball.transform().position();
+        FixedSteps();
+        struct Step {
+            const char* change;
+            void (*apply)(Rigidbody&);
+            bool near;
+        } steps[] = {
+            {"as made", [](Rigidbody&) {}, true},
+            {"made kinematic", [](Rigidbody& r) { r.SetIsKinematic(true); }, false},
+            {"simulated again", [](Rigidbody& r) { r.SetIsKinematic(false); }, true},
+            {"disabled", [](Rigidbody& r) { r.SetEnabled(false); }, false},
+            {"enabled", [](Rigidbody& r) { r.SetEnabled(true); }, true},
+        };
+        for (const Step& s : steps) {
+            SCOPED_TRACE(s.change);
+            s.apply(*rb);
+            EXPECT_EQ(Physics::DynamicBodyNear(engine(), at, 0.3f), s.near) << "before a step";
+            FixedSteps();
+            EXPECT_EQ(Physics::DynamicBodyNear(engine(), at, 0.3f), s.near) << "after a step";
+        }
+        scene().Destroy(ball);
+        FixedSteps();
+        EXPECT_FALSE(Physics::DynamicBodyNear(engine(), at, 0.3f)) << "destroyed";
+        EXPECT_EQ(Physics::DynamicBodyNear(engine(), {100, 0, 50}, 0.3f), crowd > 0);
+    }
+}
+
 }  // namespace
 }  // namespace tether::test
