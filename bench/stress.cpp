@@ -1,8 +1,9 @@
 // Big fights: the stress level (bench/StressLevel.h) played headless at 30, 100 and 300
 // enemies and the melee boss, the player standing in the fight. Each size is timed frame by
 // frame after a warm-up of two seconds; the table after the run gives the mean, the worst
-// second (the slowest 60 frames in a row), the 99th percentile and the cost of each size
-// against the one before it.
+// second (the slowest 60 frames in a row), the 99th percentile, the cost of each size
+// against the one before it and how many pairs of objects the simulation kept on average (the
+// bounds that meet: how tightly the fight packs).
 //
 //   bench_stress                       the timed run
 //   bench_stress --write-level N FILE  writes the level of N enemies to FILE (to play it,
@@ -11,6 +12,7 @@
 #include "bench/Smoke.h"
 #include "bench/StressLevel.h"
 #include "engine/core/Log.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "game/core/GameManager.h"
 #include "game/ui/UIManager.h"
 
@@ -69,6 +71,7 @@ struct StressRun {
 
 struct Figures {
     double meanUs = 0, worstSecondUs = 0, p99Us = 0;
+    double pairs = 0;
 };
 std::map<int, Figures> g_figures;
 
@@ -96,20 +99,25 @@ void BM_StressFrame(benchmark::State& state) {
     StressRun run(enemies);
     if (!run.ok) return state.SkipWithError("the stress level did not load");
     for (int i = 0; i < CountFor(120, 2); ++i) run.host.engine->Frame(kDt);
+    PhysicsWorld* physics = PhysicsWorld::Of(*run.host.engine);
     std::vector<double> us;
+    double pairs = 0;
     for (auto _ : state) {
         const auto t0 = Clock::now();
         run.host.engine->Frame(kDt);
         const double s = std::chrono::duration<double>(Clock::now() - t0).count();
         state.SetIterationTime(s);
         us.push_back(s * 1e6);
+        if (physics) pairs += static_cast<double>(physics->BoundsPairCount());
     }
-    const Figures f = FiguresOf(us);
+    Figures f = FiguresOf(us);
+    if (!us.empty()) f.pairs = pairs / static_cast<double>(us.size());
     g_figures[enemies] = f;
     state.counters["frame_us"] = f.meanUs;
     state.counters["worst_second_us"] = f.worstSecondUs;
     state.counters["p99_us"] = f.p99Us;
     state.counters["frame_share"] = f.meanUs / (kDt * 1e6);
+    state.counters["pairs"] = f.pairs;
 }
 BENCHMARK(BM_StressFrame)
     ->Arg(30)
@@ -123,16 +131,17 @@ void PrintTable() {
     if (g_figures.empty()) return;
     std::printf("\nStress level, enemies + boss (goals: 300 at most 1500 us a frame, "
                 "100 to 300 at most 3.5x)\n");
-    std::printf("  %8s %10s %8s %14s %10s %8s\n", "enemies", "us/frame", "share", "worst 1 s us",
-                "p99 us", "ratio");
+    std::printf("  %8s %10s %8s %14s %10s %8s %8s\n", "enemies", "us/frame", "share",
+                "worst 1 s us", "p99 us", "ratio", "pairs");
     const Figures* before = nullptr;
     for (const auto& [n, f] : g_figures) {
         std::printf("  %8d %10.1f %7.2f%% %14.1f %10.1f", n, f.meanUs,
                     f.meanUs / (kDt * 1e6) * 100.0, f.worstSecondUs, f.p99Us);
         if (before)
-            std::printf(" %7.2fx\n", f.meanUs / before->meanUs);
+            std::printf(" %7.2fx", f.meanUs / before->meanUs);
         else
-            std::printf(" %8s\n", "");
+            std::printf(" %8s", "");
+        std::printf(" %8.0f\n", f.pairs);
         before = &f;
     }
 }

@@ -72,6 +72,10 @@ std::size_t PhysicsWorld::BodyCount() const {
     return _impl->bodies.size();
 }
 
+std::size_t PhysicsWorld::BoundsPairCount() const {
+    return static_cast<std::size_t>(_impl->world.getPairCache()->getNumOverlappingPairs());
+}
+
 void PhysicsWorld::SyncTransforms() {
     _impl->Sync();
 }

@@ -45,6 +45,9 @@ public:
     /// Number of colliders and bodies currently in the world.
     std::size_t ColliderCount() const;
     std::size_t BodyCount() const;
+    /// Pairs of objects whose bounds meet and that can touch, as the simulation keeps them
+    /// between steps: what a crowded scene costs it.
+    std::size_t BoundsPairCount() const;
 
     /// Raised when a collider joins or leaves the world or changes its shape (level geometry
     /// that other systems, such as navigation, build from). Not raised for a collider torn

@@ -4,6 +4,8 @@
 
 #include "engine/physics/CapsuleCollider.h"
 
+#include <functional>
+
 namespace tether::test {
 namespace {
 
@@ -207,6 +209,50 @@ TEST_F(ContactTest, LayersThatDoNotCollidePassThroughAndChangesActNextStep) {
     rb.SetVelocity({-5, 0, 0});
     FixedSteps(50);
     EXPECT_LT(ball.transform().position().x, -1.0f);
+}
+
+// Only objects that can touch are kept as pairs by the world (their count is what a crowded
+// fight costs): static geometry with static geometry, two parts of one body and layers that
+// never meet form none, however much they overlap.
+TEST_F(ContactTest, OnlyObjectsThatCanTouchAreKeptAsPairs) {
+    engine().project().SetLayersCollide(8, 9, false);
+    struct Case {
+        const char* name;
+        int pairs;
+        std::function<void()> build;
+    } cases[] = {
+        {"a ball in a static box", 1,
+         [this] {
+             StaticBox("Box", {0, 0, 0}, {2, 2, 2});
+             Ball("Ball", {0, 0, 0});
+         }},
+        {"two static boxes", 0,
+         [this] {
+             StaticBox("A", {0, 0, 0}, {2, 2, 2});
+             StaticBox("B", {0.5f, 0, 0}, {2, 2, 2});
+         }},
+        {"a body's two parts and its trigger", 0,
+         [this] {
+             GameObject& body = Ball("Body", {0, 0, 0});
+             Create("Part", &body).AddComponent<SphereCollider>().SetRadius(0.5f);
+             Create("Zone", &body).AddComponent<SphereCollider>().SetIsTrigger(true);
+         }},
+        {"layers that never meet", 0,
+         [this] {
+             StaticBox("Box", {0, 0, 0}, {2, 2, 2}).SetLayer(9);
+             Ball("Ball", {0, 0, 0}).SetLayer(8);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<GameObject*> roots = scene().roots();
+        for (GameObject* o : roots) scene().Destroy(*o);
+        FixedSteps();
+        ASSERT_EQ(world->BoundsPairCount(), 0u);
+        c.build();
+        FixedSteps();
+        EXPECT_EQ(world->BoundsPairCount(), static_cast<std::size_t>(c.pairs));
+    }
 }
 
 // A body that changes layer keeps its place in the world: pairs it already had are dropped
