@@ -51,6 +51,12 @@ struct ProjectSettings {
     float maximumDeltaTime = 0.1f;
     Vec3 gravity{0.0f, -9.81f, 0.0f};
     bool queriesHitTriggers = true;
+    /// How far ahead the simulation widens a moving object's bounds when they are refreshed,
+    /// as a share of its half size, on each axis in the direction it moves. Bounds that reach
+    /// ahead are refreshed less often and a crowd forms and drops fewer pairs as it walks, at
+    /// the cost of a few more pairs tested; 0 refreshes them at every small move. Read when
+    /// the physics world is made.
+    float boundsPrediction = 0.4f;
     Vec2 referenceResolution{1080.0f, 1920.0f};
     NavigationSettings navigation;
 

@@ -32,6 +32,7 @@ PhysicsWorld::Impl::Impl(Engine& e) : engine(&e) {
     world.setGravity(btVector3(0, 0, 0));
     // Only moving objects need their bounds refreshed; moved static ones are refreshed by hand.
     world.setForceUpdateAllAabbs(false);
+    broadphase.setVelocityPrediction(e.project().boundsPrediction);
 }
 
 PhysicsWorld::Impl::~Impl() {

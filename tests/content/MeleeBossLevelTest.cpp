@@ -169,10 +169,11 @@ TEST_F(MeleeBossLevelTest, OnlyAHitTheBossTakesIsFelt) {
 // the same way on the same frame.
 TEST_F(MeleeBossLevelTest, AFightThroughTheStickWinsAndItsScriptWinsAgain) {
     _recorded = kPressPlay;
-    // The bot below is simple and wins only on some seeds (about one in twelve: the boss
-    // catches it on most, and which ones depends on how the simulation orders its contacts);
-    // this is one of them. The built-in player wins the level on every seed (its table).
-    _seed = 11;
+    // The bot below is simple and wins only on some seeds (about one in ten: the boss
+    // catches it on most, and which ones depends on how the simulation orders its contacts
+    // and how far ahead it reaches for them); this is one of them. The built-in player wins
+    // the level on every seed (its table).
+    _seed = 145;
     ASSERT_TRUE(StartGame(kPressPlay));
     while (Frame() < 30) Play();
     game::Player* player = game::Player::Instance();
