@@ -36,7 +36,7 @@ constexpr float kRollOnFor = 0.6f;
 // An enemy this near the player is at its heels: the throw is taken from this close behind
 // the ball (m).
 constexpr float kPressedWithin = 5.0f;
-constexpr float kPullWhenPressed = 1.8f;
+constexpr float kPullWhenPressed = 2.2f;
 // Letting go this close to the spot behind the ball keeps the shot within a few degrees.
 constexpr float kSpotTolerance = 0.12f;
 constexpr double kSteerAtMost = 3.5;
