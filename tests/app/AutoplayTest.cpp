@@ -232,10 +232,11 @@ INSTANTIATE_TEST_SUITE_P(
                       SeedTableRow{"levels/main_6.yaml", 30, 32},
                       SeedTableRow{"levels/main_7.yaml", 30, 32},
                       SeedTableRow{"levels/main_8.yaml", 30, 32},
-                      // Still short of par on five of these seeds (about one seed in five over
-                      // any 32: 77 of seeds 1-96): the second lever, seen through the first
-                      // gate, takes the built-in player several throws. Within twice par on
-                      // every seed measured, but one seed of slack here.
+                      // Still short of par on four of these seeds and not won in twice par on
+                      // seed 12 (about one seed in five short of par, and a few seeds more or
+                      // less whenever the simulation's order of contacts changes): the second
+                      // lever, seen through the first gate, takes the built-in player several
+                      // throws.
                       SeedTableRow{"levels/main_9.yaml", 24, 31},
                       SeedTableRow{"levels/main_10.yaml", 30, 32}),
     [](const ::testing::TestParamInfo<SeedTableRow>& info) {
