@@ -41,6 +41,8 @@ struct Host {
     StartupTiming startup;
     /// A window opens its sound output after the first frame (FinishStartup).
     bool soundOutputPending = false;
+    /// Every sound under sounds/ has been read (BeforeFrame reads one a frame until then).
+    bool soundsRead = false;
     // Layers keep what they install below (systems are owned by the engine).
     /// The sound output while it opens on a thread of its own; BeforeFrame takes it once
     /// open. Last, so that a run ended meanwhile waits for the opening before anything goes.

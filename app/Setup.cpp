@@ -41,8 +41,10 @@ namespace {
 #if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
 // A page without threads does the work beside the frames in the call that waits for it.
 constexpr std::launch kBesideWork = std::launch::deferred;
+constexpr bool kThreads = false;
 #else
 constexpr std::launch kBesideWork = std::launch::async;
+constexpr bool kThreads = true;
 #endif
 
 /// The project settings, or the errors that refuse the content: the same refusals as
@@ -62,6 +64,10 @@ data::DataErrors CheckContent(const std::string& contentDir, const Options& opti
 
 bool SetupHost(Host& host) {
     host.prefs = std::make_unique<Prefs>(host.options.prefs);
+    // A window's frames never wait for the disk: a win's save is written beside them (a page
+    // keeps its files in memory, where a save is cheap). A headless run writes each save
+    // before it goes on, so what a script or a test reads from the file is what it did.
+    if (kThreads && !host.options.headless) host.prefs->WriteInBackground();
     ProjectSettings project;
     // [data] read content/project.yaml into `project` here.
     RegisterStartChecks();
@@ -235,6 +241,9 @@ void BeforeFrame(Host& host) {
             host.audio->ReplaceDevice(std::move(mixer));
         }
     }
+    // The sounds are read one a frame from the first frame on (the loading screen, or a start
+    // screen), so neither a first strike nor the win's music reads its file in play.
+    if (host.audio && !host.soundsRead) host.soundsRead = !host.audio->library().LoadNext();
     if (host.levelWatch) host.levelWatch->BeforeFrame();
     if (host.autoplayer) host.autoplayer->BeforeFrame(*host.engine);
 }

@@ -47,10 +47,14 @@ struct Run {
         host.options.prefs = dir.string();
         host.options.scene = scene;
         ok = app::SetupHost(host) && app::StartFirstScene(host);
+        // Saves are written beside the frames, as in a window: a headless run writes them in
+        // the frame that asks, which no player's frame does.
+        if (host.prefs) host.prefs->WriteInBackground();
     }
     ~Run() {
         host.autoplayer.reset();
         host.engine.reset();
+        host.prefs.reset();  // waits for a save still being written
         fs::remove_all(dir);
     }
     double TimedFrame() {
@@ -141,56 +145,82 @@ BENCHMARK(BM_LevelVisits)->Arg(1)->Arg(0)->Iterations(1)->Unit(benchmark::kMilli
 struct Evenness {
     double medianUs = 0, worstUs = 0;
     int worstFrame = 0;
+    double onePlayWorstUs = 0;  // the worst of the first play alone
 };
 std::map<int, Evenness> g_levels;
 
+/// The frames of one play of `level` by the built-in player, in processor time (µs); empty
+/// with `why` set when the play could not be had.
+std::vector<double> PlayFrames(int level, int frames, std::string& why) {
+    Run run("game", level, true);
+    if (!run.ok) {
+        why = "the game scene did not load";
+        return {};
+    }
+    run.TimedFrame();  // creates the level
+    if (level >= LevelCount()) return {};
+    auto playing = [] {
+        game::UIManager* ui = game::UIManager::Instance();
+        return ui && ui->CurrentState() == game::UIState::ActionPhase;
+    };
+    for (int f = 0; f < 600 && !playing(); ++f) run.TimedFrame();
+    std::vector<double> us;
+    for (int f = 0; f < frames && playing(); ++f) us.push_back(run.CpuTimedFrame());
+    if (us.empty()) why = "the built-in player did not start the level";
+    return us;
+}
+
 // Level range(0) (0-based, tutorials first) played by the built-in player: the frames of its
 // first 30 s of play (from PLAY until the level is won, lost or 30 s have passed), their
-// median and the worst, in processor time.
+// median and the worst, in processor time. A play with the same seed repeats every frame's
+// work, so the level is played three times and each frame counts at its least: a frame that
+// another program's work on the machine slowed is not the game's (the first play's own worst
+// is kept beside it).
 void BM_LevelFrames(benchmark::State& state) {
     Log::SetConsoleLevel(LogLevel::Error);
     const int level = static_cast<int>(state.range(0));
     for (auto _ : state) {
-        Run run("game", level, true);
-        if (!run.ok) {
-            state.SkipWithError("the game scene did not load");
+        const int frames = CountFor(1800, 5);
+        std::string why;
+        std::vector<double> us = PlayFrames(level, frames, why);
+        if (us.empty()) {
+            if (!why.empty()) state.SkipWithError(why.c_str());
             break;
         }
-        run.TimedFrame();  // creates the level
-        if (level >= LevelCount()) break;
-        auto playing = [] {
-            game::UIManager* ui = game::UIManager::Instance();
-            return ui && ui->CurrentState() == game::UIState::ActionPhase;
-        };
-        for (int f = 0; f < 600 && !playing(); ++f) run.TimedFrame();
-        std::vector<double> us;
-        const int frames = CountFor(1800, 5);
-        for (int f = 0; f < frames && playing(); ++f) us.push_back(run.CpuTimedFrame());
-        if (us.empty()) {
-            state.SkipWithError("the built-in player did not start the level");
-            break;
+        const double onePlayWorst = *std::max_element(us.begin(), us.end());
+        for (int play = 1; play < CountFor(3, 1); ++play) {
+            const std::vector<double> again = PlayFrames(level, frames, why);
+            if (again.size() != us.size()) {
+                state.SkipWithError("a play with the same seed ran a different number of frames");
+                return;
+            }
+            for (std::size_t f = 0; f < us.size(); ++f) us[f] = std::min(us[f], again[f]);
         }
         Evenness e;
         const auto worst = std::max_element(us.begin(), us.end());
         e.worstUs = *worst;
         e.worstFrame = static_cast<int>(worst - us.begin()) + 1;
+        e.onePlayWorstUs = onePlayWorst;
         std::sort(us.begin(), us.end());
         e.medianUs = us[us.size() / 2];
         g_levels[level] = e;
         state.counters["median_us"] = e.medianUs;
         state.counters["worst_us"] = e.worstUs;
         state.counters["worst_to_median"] = e.worstUs / e.medianUs;
+        state.counters["one_play_worst_us"] = e.onePlayWorstUs;
     }
 }
 BENCHMARK(BM_LevelFrames)->DenseRange(0, 12)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void PrintTable() {
     if (g_levels.empty()) return;
-    std::printf("\nShipped levels with the built-in player (goal: worst frame at most 5x median)\n");
-    std::printf("  %6s %10s %10s %8s %7s\n", "level", "median us", "worst us", "ratio", "frame");
+    std::printf("\nShipped levels with the built-in player (goal: worst frame at most 5x median;"
+                " each frame at its least of three plays)\n");
+    std::printf("  %6s %10s %10s %8s %7s %15s\n", "level", "median us", "worst us", "ratio",
+                "frame", "one play worst");
     for (const auto& [n, e] : g_levels)
-        std::printf("  %6d %10.1f %10.1f %7.1fx %7d\n", n, e.medianUs, e.worstUs,
-                    e.worstUs / e.medianUs, e.worstFrame);
+        std::printf("  %6d %10.1f %10.1f %7.1fx %7d %15.1f\n", n, e.medianUs, e.worstUs,
+                    e.worstUs / e.medianUs, e.worstFrame, e.onePlayWorstUs);
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include "engine/audio/SoundFile.h"
 #include "engine/core/Log.h"
 
+#include <algorithm>
+
 namespace tether {
 
 SoundLibrary::SoundLibrary(std::unique_ptr<data::ContentSource> content, Samples samples)
@@ -28,6 +30,25 @@ void SoundLibrary::LoadAll() {
     if (!_content) return;
     for (const std::string& path : _content->List())
         if (path.starts_with("sounds/")) Get(path);
+}
+
+bool SoundLibrary::LoadNext() {
+    if (!_content) return false;
+    if (!_listed) {
+        _listed = true;
+        for (std::string& path : _content->List())
+            if (path.starts_with("sounds/")) _unread.push_back(std::move(path));
+        // Taken from the back: the first listed is read first.
+        std::reverse(_unread.begin(), _unread.end());
+    }
+    while (!_unread.empty()) {
+        std::string path = std::move(_unread.back());
+        _unread.pop_back();
+        if (_sounds.count(path)) continue;  // played already
+        Get(path);
+        return true;
+    }
+    return false;
 }
 
 }  // namespace tether

@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace tether {
 
@@ -23,6 +24,9 @@ public:
     std::shared_ptr<const Sound> Get(const std::string& path);
     /// Reads every sound under sounds/ now, so the first play of each costs nothing.
     void LoadAll();
+    /// Reads one sound under sounds/ not read yet, so that a run calling it once a frame has
+    /// them all before play without holding any frame long; false once every one is read.
+    bool LoadNext();
     /// Sounds read so far (refused ones included).
     std::size_t size() const { return _sounds.size(); }
 
@@ -30,6 +34,9 @@ private:
     std::unique_ptr<data::ContentSource> _content;
     Samples _samples;
     std::map<std::string, std::shared_ptr<const Sound>, std::less<>> _sounds;
+    /// The sound files under sounds/, listed at the first LoadNext; those not read yet.
+    std::vector<std::string> _unread;
+    bool _listed = false;
 };
 
 }  // namespace tether

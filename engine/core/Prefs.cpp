@@ -104,6 +104,8 @@ Prefs::Prefs(std::filesystem::path directory)
 }
 
 void Prefs::Reload() {
+    // A save of ours still being written would land over what the other store wrote.
+    Flush();
     _values.clear();
     Load();
 }
@@ -313,34 +315,111 @@ void Prefs::Save() {
         return;
     }
     _dirty = false;
+    std::string text = Format(_values);
+    if (_writer) {
+        TakeWritten();
+        // The writer finds it within kWriteWithin: waking a sleeping thread would cost this
+        // frame more than the whole save costs the writer. A state not yet written is
+        // replaced whole.
+        std::lock_guard lock(_writer->mutex);
+        _writer->pending = std::move(text);
+        return;
+    }
+    Written(WriteFile(text));
+}
+
+Prefs::WriteOutcome Prefs::WriteFile(const std::string& text) const {
     // A name of its own for every save, so stores sharing the folder never write each
     // other's temporary.
     std::string tmp = _file.string() + std::string(kTempPrefix) + "XXXXXX";
     int fd = ::mkstemp(tmp.data());
-    if (fd < 0) {
-        _saveProblem = std::strerror(errno);
-        Log::Error("cannot write preferences in ", _directory.string(), ": ", _saveProblem);
-        return;
-    }
-    bool written = WriteAll(fd, Format(_values));
+    if (fd < 0) return {std::strerror(errno), "cannot write preferences in " + _directory.string()};
+    bool written = WriteAll(fd, text);
     written = ::fsync(fd) == 0 && written;
     written = ::close(fd) == 0 && written;
     if (!written) {
-        _saveProblem = std::strerror(errno);
-        Log::Error("cannot write preferences to ", tmp, ": ", _saveProblem);
+        WriteOutcome failed{std::strerror(errno), "cannot write preferences to " + tmp};
         ::unlink(tmp.c_str());
-        return;
+        return failed;
     }
     if (::rename(tmp.c_str(), _file.c_str()) != 0) {
-        _saveProblem = std::strerror(errno);
-        Log::Error("cannot replace preferences file ", _file.string(), ": ", _saveProblem);
+        WriteOutcome failed{std::strerror(errno),
+                            "cannot replace preferences file " + _file.string()};
         ::unlink(tmp.c_str());
-        return;
+        return failed;
     }
     // The rename is only durable once the folder's entry is on disk too.
     SyncFolder(_directory);
-    _saveProblem.clear();
+    return {};
+}
+
+void Prefs::Written(const WriteOutcome& outcome) const {
+    _saveProblem = outcome.problem;
+    if (!outcome.problem.empty()) {
+        Log::Error(outcome.what, ": ", outcome.problem);
+        return;
+    }
     if (_afterSave) _afterSave();
+}
+
+void Prefs::TakeWritten() const {
+    if (!_writer) return;
+    std::optional<WriteOutcome> outcome;
+    {
+        std::lock_guard lock(_writer->mutex);
+        outcome.swap(_writer->outcome);
+    }
+    if (outcome) Written(*outcome);
+}
+
+void Prefs::WriteInBackground() {
+    if (_writer) return;
+    _writer = std::make_unique<Writer>();
+    _writer->thread = std::thread([this, &w = *_writer] {
+        std::unique_lock lock(w.mutex);
+        for (;;) {
+            w.wake.wait_for(lock, kWriteWithin, [&] { return w.pending || w.stop; });
+            if (!w.pending) {
+                if (w.stop) return;  // stopping with nothing left to write
+                continue;
+            }
+            std::string text = std::move(*w.pending);
+            w.pending.reset();
+            w.writing = true;
+            lock.unlock();
+            WriteOutcome outcome = WriteFile(text);
+            lock.lock();
+            w.writing = false;
+            w.outcome = std::move(outcome);
+            w.idle.notify_all();
+        }
+    });
+}
+
+void Prefs::Flush() {
+    if (!_writer) return;
+    _writer->wake.notify_one();  // a waiting save is written now
+    {
+        std::unique_lock lock(_writer->mutex);
+        _writer->idle.wait(lock, [&] { return !_writer->pending && !_writer->writing; });
+    }
+    TakeWritten();
+}
+
+Prefs::~Prefs() {
+    if (!_writer) return;
+    Flush();
+    {
+        std::lock_guard lock(_writer->mutex);
+        _writer->stop = true;
+    }
+    _writer->wake.notify_one();
+    _writer->thread.join();
+}
+
+const std::string& Prefs::saveProblem() const {
+    TakeWritten();
+    return _saveProblem;
 }
 
 Prefs::Batch::Batch(Prefs& prefs) : _prefs(prefs) { ++_prefs._batchDepth; }

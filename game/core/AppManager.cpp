@@ -7,10 +7,9 @@
 #include "engine/core/Log.h"
 #include "engine/platform/AnalyticsClient.h"
 #include "engine/platform/SocialClient.h"
+#include "game/core/ReadAhead.h"
 
-#include <set>
 #include <string>
-#include <vector>
 
 namespace tether::game {
 
@@ -37,23 +36,10 @@ void AppManager::Start() {
             if (AppManager* app = self.Get()) app->InitCallback();
         });
     }
-    StartRoutine(ReadAheadGameScene());
+    // The game scene and every level and template it may create are read while the loading
+    // screen is up: neither the scene's start nor a level's first visit then parses anything.
+    StartRoutine(ReadAheadFrom(engine(), "scenes/" + _gameEntrySceneName + ".yaml"));
     StartRoutine(DealyLoadGameScene(_loadingScreenTime));
-}
-
-// The game scene and every level and template it may create, one file a frame so that no
-// frame of the loading screen is held long: neither the scene's start nor a level's first
-// visit then parses anything.
-Routine AppManager::ReadAheadGameScene() {
-    std::vector<std::string> files{"scenes/" + _gameEntrySceneName + ".yaml"};
-    std::set<std::string> seen(files.begin(), files.end());
-    for (std::size_t i = 0; i < files.size(); ++i) {
-        co_await WaitFrame{};
-        SceneLoader* loader = engine().loader();
-        if (!loader) co_return;
-        for (std::string& named : loader->ReadAhead(files[i]))
-            if (seen.insert(named).second) files.push_back(std::move(named));
-    }
 }
 
 Routine AppManager::DealyLoadGameScene(float time) {

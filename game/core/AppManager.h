@@ -30,7 +30,6 @@ protected:
 
 private:
     Routine DealyLoadGameScene(float time);
-    Routine ReadAheadGameScene();
     void InitCallback();
 };
 

@@ -9,6 +9,7 @@
 #include "engine/platform/AnalyticsClient.h"
 #include "engine/platform/Haptics.h"
 #include "game/core/Level.h"
+#include "game/core/ReadAhead.h"
 #include "game/ui/UIManager.h"
 
 #include <limits>
@@ -155,6 +156,11 @@ void GameManager::CreateLevel(const TemplateRef& level) {
     _curLevelObject = Ref<GameObject>(root);
     _curLevel = Ref<Level>(root->GetComponent<Level>());
     if (!_curLevel) Log::Error("GameManager: level ", level.path, " has no Level at its root");
+    // What the level makes in play (its enemies' shots, markers) is read while its start
+    // screen is up, so the first shot parses nothing. After the loading screen it is all
+    // read already, and each step costs a lookup.
+    StopRoutine(_readAhead);
+    _readAhead = StartRoutine(ReadAheadFrom(engine(), level.path));
 }
 
 void GameManager::SkipLevel() {

@@ -106,6 +106,7 @@ private:
     bool _levelFinished = false;
     std::string _curLevelFile;
     RoutineHandle _replayPhase;
+    RoutineHandle _readAhead;
 };
 
 }  // namespace tether::game

@@ -22,6 +22,11 @@ TETHER_COMPONENT(ProjectileLauncher, Component) {
     TETHER_FIELD(_levelBoundsLayers);
 }
 
+void ProjectileLauncher::Start() {
+    // Taken while the level's start screen is up, so the first shot does not walk the scene.
+    LevelBounds();
+}
+
 Projectile* ProjectileLauncher::Launch(Vec3 dir) {
     // A shooter on its way out fires nothing.
     if (IsDestroying() || gameObject().IsDestroying() || !gameObject().activeInHierarchy())
@@ -49,7 +54,8 @@ Projectile* ProjectileLauncher::Launch(Vec3 dir) {
 }
 
 std::optional<Bounds> ProjectileLauncher::LevelBounds() {
-    // The ground does not move: its footprint is taken once, at the first shot.
+    // The ground does not move: its footprint is taken once, when the launcher starts (or at
+    // its first shot, should it fire before that).
     if (_boundsTaken) return _levelBounds;
     _boundsTaken = true;
     if (_levelBoundsLayers.value == 0) return std::nullopt;

@@ -31,6 +31,9 @@ public:
     /// footprint. Nothing: only the projectile's lifetime ends it.
     LayerMask _levelBoundsLayers;
 
+protected:
+    void Start() override;
+
 private:
     std::optional<Bounds> LevelBounds();
 

@@ -1,5 +1,6 @@
 // Shards are decoration: no collider and no body, just a ballistic arc that stops on the
-// ground, so hundreds of them cost next to nothing and never disturb play.
+// ground, so hundreds of them cost next to nothing and never disturb play. A shard from a
+// pool flies as a new one would: launched afresh, first moved on the next frame.
 #include "game/gameplay/mechanisms/Shard.h"
 
 #include "engine/core/Reflect.h"
@@ -8,6 +9,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "game/gameplay/mechanisms/ShardPool.h"
 
 #include <algorithm>
 
@@ -21,17 +23,25 @@ void Shard::Launch(const Vec3& velocity, const Vec3& spinAxis, float spinDegrees
     _spinDegrees = spinDegrees;
     _lifetime = lifetime;
     _age = 0.0f;
+    _startScale = transform().localScale();
+    _launchFrame = time().frameCount;
+    ++_launches;
 }
 
-void Shard::Start() {
-    _startScale = transform().localScale();
+void Shard::SetPool(ShardPool* pool) {
+    _pool = Ref<ShardPool>(pool);
 }
 
 void Shard::Update() {
+    // A new shard's first update comes the frame after its launch; a reused one keeps to that.
+    if (time().frameCount == _launchFrame) return;
     const float dt = time().deltaTime;
     _age += dt;
     if (_age >= _lifetime) {
-        scene().Destroy(gameObject());
+        if (ShardPool* pool = _pool.Get())
+            pool->Return(gameObject());
+        else
+            scene().Destroy(gameObject());
         return;
     }
     _velocity += engine().project().gravity * dt;

@@ -3,20 +3,27 @@
 
 #include "engine/core/Binding.h"
 #include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
 #include "engine/math/MathUtil.h"
 
 namespace tether::game {
 
+class ShardPool;
+
 class Shard : public Component {
 public:
-    /// Sets the flight: initial velocity (m/s), tumble (degrees/s about `spinAxis`), life (s).
+    /// Sets the flight from where the shard now is, at its present scale: initial velocity
+    /// (m/s), tumble (degrees/s about `spinAxis`), life (s). It first moves on the next frame.
     void Launch(const Vec3& velocity, const Vec3& spinAxis, float spinDegrees, float lifetime);
+    /// The pool the shard goes back to when its life is over; without one it is destroyed.
+    void SetPool(ShardPool* pool);
+    /// Flights launched so far: tells one flight of a reused shard from the next.
+    int Launches() const { return _launches; }
 
     const Vec3& velocity() const { return _velocity; }
     float Age() const { return _age; }
 
 protected:
-    void Start() override;
     void Update() override;
 
 private:
@@ -26,6 +33,9 @@ private:
     float _lifetime = 0.5f;
     float _age = 0.0f;
     Vec3 _startScale{1.0f};
+    int _launchFrame = -1;
+    int _launches = 0;
+    Ref<ShardPool> _pool;
 };
 
 }  // namespace tether::game

@@ -1,5 +1,6 @@
-// Spawns the shards of a burst as plain scene objects at the root, so they outlive whatever
-// broke; each one removes itself when its life is over.
+// Spawns the shards of a burst as plain scene objects under the level (at the root without
+// one), so they outlive whatever broke; each one ends itself when its life is over. In a
+// level they come from its pool of spares, which each burst asks to hold a burst's worth.
 #include "game/gameplay/mechanisms/ShardBurst.h"
 
 #include "engine/core/Reflect.h"
@@ -10,6 +11,7 @@
 #include "engine/core/Transform.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/gameplay/mechanisms/Shard.h"
+#include "game/gameplay/mechanisms/ShardPool.h"
 #include "game/gameplay/utils/SceneObjectExtensions.h"
 
 #include <algorithm>
@@ -94,34 +96,51 @@ void ShardBurst::Spawn(Vec3 point, float radius, const Color& color) {
         std::clamp(static_cast<int>(std::lround(_shardCount * std::sqrt(scale))), 1, 64);
     Random rng(BurstSeed(time().frameCount, point));
     // Shards go with the level they burst in.
-    Transform* parent = SceneObjectExtensions::SpawnParentOf(gameObject());
+    ShardPool* pool = ShardPool::Of(SceneObjectExtensions::SpawnParentOf(gameObject()));
     for (int i = 0; i < count; ++i) {
-        GameObject& go = scene().CreateObject("Shard");
-        if (parent) go.transform().SetParent(parent, false);
+        GameObject& go = pool ? pool->Take() : NewShard();
         go.transform().SetPosition(point);
         go.transform().SetLocalScale(Vec3(_size * std::sqrt(scale) * rng.Range(0.6f, 1.2f)));
         go.transform().SetRotation(math::FromEulerDegrees(
             {rng.Range(0.0f, 360.0f), rng.Range(0.0f, 360.0f), rng.Range(0.0f, 360.0f)}));
-        auto& mesh = go.AddComponent<MeshRenderer>();
-        mesh.SetMesh(MeshKind::Cube);
-        mesh.SetColor(color);
-        mesh.SetCastShadows(false);
+        go.GetComponent<MeshRenderer>()->SetColor(color);
         // Evenly spread around the vertical with a little jitter, always thrown upward.
         const float around = (360.0f / count) * (i + rng.Range(-0.35f, 0.35f));
         const Vec3 flat = math::AngleAxis(around, math::kUp) * math::kForward;
         const Vec3 dir = math::Normalized(flat + Vec3(0, rng.Range(0.6f, 1.4f), 0));
         const float speed = _speed * scale * rng.Range(0.7f, 1.2f);
         const Vec3 axis(rng.Range(-1.0f, 1.0f), rng.Range(-1.0f, 1.0f), rng.Range(-1.0f, 1.0f));
-        go.AddComponent<Shard>().Launch(dir * speed, axis, rng.Range(180.0f, 720.0f),
-                                        _lifetime * rng.Range(0.8f, 1.2f));
-        _latest.emplace_back(&go);
+        Shard* shard = go.GetComponent<Shard>();
+        shard->Launch(dir * speed, axis, rng.Range(180.0f, 720.0f),
+                      _lifetime * rng.Range(0.8f, 1.2f));
+        _latest.push_back({Ref<Shard>(shard), shard->Launches()});
     }
 }
 
+GameObject& ShardBurst::NewShard() {
+    GameObject& go = scene().CreateObject("Shard");
+    auto& mesh = go.AddComponent<MeshRenderer>();
+    mesh.SetMesh(MeshKind::Cube);
+    mesh.SetCastShadows(false);
+    go.AddComponent<Shard>();
+    return go;
+}
+
+void ShardBurst::Start() {
+    // The level's pool holds a burst of this size before anything breaks.
+    if (_shardCount > 0 && _lifetime > 0.0f)
+        if (ShardPool* pool = ShardPool::Of(SceneObjectExtensions::SpawnParentOf(gameObject())))
+            pool->Reserve(_shardCount);
+}
+
 std::vector<GameObject*> ShardBurst::LiveShards() const {
+    // A shard back in its pool, or taken again by another burst, is no longer this burst's.
     std::vector<GameObject*> out;
-    for (auto& ref : _latest)
-        if (GameObject* go = ref.Get()) out.push_back(go);
+    for (const Launched& l : _latest)
+        if (const Shard* shard = l.shard.Get();
+            shard && shard->gameObject().activeSelf() && !shard->gameObject().IsDestroying() &&
+            shard->Launches() == l.launch)
+            out.push_back(&shard->gameObject());
     return out;
 }
 

@@ -15,6 +15,8 @@
 
 namespace tether::game {
 
+class Shard;
+
 class ShardBurst : public Component {
 public:
     TETHER_BINDING(ShardBurst);
@@ -32,11 +34,21 @@ public:
     /// Throws a burst from `point` sized for a blast of `radius` (world units).
     void PlayWithRadius(Vec3 point, float radius);
 
-    /// The shards of the latest burst that still exist.
+    /// The shards of the latest burst that still fly.
     std::vector<GameObject*> LiveShards() const;
 
+protected:
+    void Start() override;
+
 private:
+    /// A shard of this burst's flight: the one it launched, and which launch that was.
+    struct Launched {
+        Ref<Shard> shard;
+        int launch = 0;
+    };
     void Spawn(Vec3 point, float radius, const Color& color);
+    /// A shard at the root, for a burst outside any level.
+    GameObject& NewShard();
     float CurrentRadius() const;
 
     int _shardCount = 8;
@@ -48,7 +60,7 @@ private:
     /// Blast radius that counts as scale 1.
     float _referenceRadius = 2.0f;
     IRef<IRadiusAccessor> _radiusSource;
-    std::vector<Ref<GameObject>> _latest;
+    std::vector<Launched> _latest;
 };
 
 }  // namespace tether::game

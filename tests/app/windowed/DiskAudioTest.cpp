@@ -68,11 +68,13 @@ TEST(DiskAudioTest, AStrikeInAWindowedRunWritesSoundToTheDevice) {
         ASSERT_TRUE(StartFirstScene(host));
         EXPECT_NE(dynamic_cast<AudioRecorder*>(&host.audio->device()), nullptr)
             << "the sound output opens after the first frame, not before";
+        // So what the file holds comes from the effects: silenced before the device opens, as
+        // its mixing thread plays the music from its first buffer on.
+        host.audio->SetMusicVolume(0.0f);
         FinishStartup(host);  // what the windowed loop does once its first frame is shown
         WaitForSoundOutput(host);
         ASSERT_EQ(dynamic_cast<AudioRecorder*>(&host.audio->device()), nullptr)
             << "the disk driver did not open as a sound device";
-        host.audio->SetMusicVolume(0.0f);  // so what the file holds comes from the effects
 
         std::vector<std::string> errors;
         auto script = InputScript::Parse(R"(

@@ -62,6 +62,24 @@ protected:
     std::unique_ptr<AudioSystem> audio;
 };
 
+// Reading ahead one sound a call: each sound under sounds/ once, a sound already played not
+// again, nothing outside sounds/, and then no more work.
+TEST(SoundLibraryTest, LoadNextReadsEachUnreadSoundOnceAndThenStops) {
+    auto content = std::make_unique<data::MemoryContent>();
+    for (auto& [path, text] : kSounds) content->Add(path, text);
+    content->Add("levels/not_a_sound.yaml", "name: Level\n");
+    SoundLibrary library(std::move(content));
+    ASSERT_NE(library.Get("sounds/soft.yaml"), nullptr);
+    int reads = 0;
+    while (library.LoadNext()) {
+        ++reads;
+        EXPECT_EQ(library.size(), 1u + reads) << "one sound a call";
+    }
+    EXPECT_EQ(reads, static_cast<int>(kSounds.size()) - 1) << "the played one is not read again";
+    EXPECT_EQ(library.size(), kSounds.size()) << "nothing outside sounds/";
+    EXPECT_FALSE(library.LoadNext());
+}
+
 TEST_F(AudioSystemTest, NoMoreCopiesOfASoundThanItAllowsPlayAtOnce) {
     EXPECT_NE(audio->Play("sounds/tick.yaml"), 0);
     now = 0.05;

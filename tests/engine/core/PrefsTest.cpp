@@ -16,8 +16,10 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 
 namespace tether::test {
 namespace {
@@ -283,31 +285,83 @@ TEST_F(PrefsTest, TwoProcessesSavingIntoOneFolderNeverCollide) {
 
 // A file where the folder should be stops every save, as root too; the values stay in
 // memory, the reason is kept, and the next change saves them all once the folder is back.
-TEST_F(PrefsTest, ValuesThatCannotBeSavedStayInMemoryAndTheNextChangeSavesThemAll) {
+// The same for a store that writes in the background, once each save has been written.
+class PrefsSaveTest : public PrefsTest, public ::testing::WithParamInterface<bool> {
+protected:
+    /// A store that writes its saves as the case asks.
+    std::unique_ptr<Prefs> Store(const fs::path& folder) {
+        auto prefs = std::make_unique<Prefs>(folder);
+        if (GetParam()) prefs->WriteInBackground();
+        return prefs;
+    }
+    void Set(Prefs& prefs, const char* key, int value) {
+        prefs.SetInt(key, value);
+        prefs.Flush();  // nothing to wait for unless in the background
+    }
+};
+
+TEST_P(PrefsSaveTest, ValuesThatCannotBeSavedStayInMemoryAndTheNextChangeSavesThemAll) {
     fs::create_directories(_dir);
     const fs::path folder = _dir / "store";
-    Prefs prefs(folder);
-    prefs.SetInt("Level", 2);
-    ASSERT_TRUE(prefs.saveProblem().empty());
+    auto prefs = Store(folder);
+    Set(*prefs, "Level", 2);
+    ASSERT_TRUE(prefs->saveProblem().empty());
     fs::remove_all(folder);
     Write(folder, "not a folder");
 
     LogCapture log;
-    prefs.SetInt("Level", 7);
-    prefs.SetInt("Coins", 175);
-    EXPECT_EQ(prefs.saveProblem(), "Not a directory");
-    EXPECT_EQ(prefs.GetInt("Level"), 7);
-    EXPECT_EQ(prefs.GetInt("Coins"), 175);
+    Set(*prefs, "Level", 7);
+    Set(*prefs, "Coins", 175);
+    EXPECT_EQ(prefs->saveProblem(), "Not a directory");
+    EXPECT_EQ(prefs->GetInt("Level"), 7);
+    EXPECT_EQ(prefs->GetInt("Coins"), 175);
     EXPECT_EQ(log.Count(LogLevel::Error), 2);
 
     fs::remove(folder);
     fs::create_directories(folder);
-    prefs.SetInt("HapticEnabled", 0);
-    EXPECT_TRUE(prefs.saveProblem().empty());
+    Set(*prefs, "HapticEnabled", 0);
+    EXPECT_TRUE(prefs->saveProblem().empty());
     Prefs restarted(folder);
     EXPECT_EQ(restarted.GetInt("Level"), 7);
     EXPECT_EQ(restarted.GetInt("Coins"), 175);
     EXPECT_EQ(restarted.GetInt("HapticEnabled", 1), 0);
+}
+INSTANTIATE_TEST_SUITE_P(Writes, PrefsSaveTest, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "InTheBackground" : "AtOnce"; });
+
+// Saves written in the background: a value reads back at once; the file ends with the last
+// state whether the store is flushed or simply ends; the after-save step runs on the thread
+// that changed the values, never on the writer's (a page copies its files out from there).
+TEST_F(PrefsTest, SavesWrittenInTheBackgroundEndWithTheLastStateAndReportOnTheCallersThread) {
+    const auto caller = std::this_thread::get_id();
+    int afterSaves = 0;
+    bool elsewhere = false;
+    {
+        Prefs prefs(_dir);
+        prefs.WriteInBackground();
+        prefs.SetAfterSave([&] {
+            ++afterSaves;
+            elsewhere = elsewhere || std::this_thread::get_id() != caller;
+        });
+        for (int level = 1; level <= 50; ++level) {
+            prefs.SetInt("Level", level);
+            EXPECT_EQ(prefs.GetInt("Level"), level);
+        }
+        prefs.Flush();
+        EXPECT_EQ(Prefs(_dir).GetInt("Level"), 50) << "flushed";
+        EXPECT_GE(afterSaves, 1);
+        {
+            Prefs::Batch win(prefs);
+            prefs.SetInt("Level", 51);
+            prefs.SetInt("Coins", 30);
+        }
+    }  // ends without a flush
+    Prefs restarted(_dir);
+    EXPECT_EQ(restarted.GetInt("Level"), 51);
+    EXPECT_EQ(restarted.GetInt("Coins"), 30);
+    EXPECT_FALSE(elsewhere);
+    for (const auto& entry : fs::directory_iterator(_dir))
+        EXPECT_EQ(entry.path().filename(), "prefs.txt") << "no temporary is left behind";
 }
 
 TEST_F(PrefsTest, ReloadSeesWhatAnotherStoreWrote) {

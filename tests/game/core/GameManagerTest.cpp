@@ -66,6 +66,31 @@ TEST_F(GameManagerTest, LevelNumberChoosesTemplateTypeAndDisplayNumber) {
     EXPECT_EQ(levels, 1);
 }
 
+// What a level makes in play is read while its start screen is up, one file a frame, each
+// once; a level that replaces it has its own files read from then on.
+TEST_F(GameManagerTest, ALevelsShotsAreReadAheadOneFileAFrameWhileItsStartScreenIsUp) {
+    loader->namedAhead = {
+        {TutorialPath(0), {"templates/shooter.yaml", "templates/shot.yaml"}},
+        {"templates/shooter.yaml", {"templates/shot.yaml", "templates/spark.yaml"}},
+        {MainPath(0), {"templates/boss.yaml"}},
+    };
+    GameScene s = Build(1, 1);
+    EXPECT_TRUE(loader->readAhead.empty()) << "not in the frame that builds the level";
+    Step();
+    EXPECT_EQ(loader->readAhead, std::vector<std::string>{TutorialPath(0)});
+    Step(10);
+    EXPECT_EQ(loader->readAhead, (std::vector<std::string>{
+                                     TutorialPath(0), "templates/shooter.yaml",
+                                     "templates/shot.yaml", "templates/spark.yaml"}));
+
+    loader->readAhead.clear();
+    prefs->SetInt("Level", 1);
+    s.gm->Init();
+    Step(10);
+    EXPECT_EQ(loader->readAhead,
+              (std::vector<std::string>{MainPath(0), "templates/boss.yaml"}));
+}
+
 TEST_F(GameManagerTest, FreshInstallPlaysFirstTutorialWithNoCoinsAndHapticsOn) {
     GameScene s = Build(3, 2);
     EXPECT_EQ(CurrentLevelName(*s.gm), "Tutorial 0");

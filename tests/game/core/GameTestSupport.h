@@ -64,9 +64,18 @@ public:
         return root;
     }
 
+    /// Records the file and answers with the templates `namedAhead` gives for it.
+    std::vector<std::string> ReadAhead(const std::string& path) override {
+        readAhead.push_back(path);
+        auto it = namedAhead.find(path);
+        return it == namedAhead.end() ? std::vector<std::string>{} : it->second;
+    }
+
     std::vector<std::string> loadRequests;
     std::vector<std::string> loadedScenes;
     std::vector<std::string> instantiated;
+    std::vector<std::string> readAhead;
+    std::map<std::string, std::vector<std::string>> namedAhead;
 
 private:
     Engine& _engine;

@@ -6,6 +6,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "game/gameplay/mechanisms/Shard.h"
 #include "game/gameplay/mechanisms/ShardBurst.h"
+#include "game/gameplay/mechanisms/ShardPool.h"
 #include "tests/game/mechanisms/RegistryAccess.h"
 #include "tests/support/Fixture.h"
 
@@ -25,6 +26,18 @@ public:
     float Radius() const override { return value; }
     void SetRadius(float r) override { value = r; }
     float value = 0.0f;
+};
+
+// Throws its bursts from the next fixed step.
+class BurstsInFixedStep : public Component {
+public:
+    std::vector<ShardBurst*> bursts;
+
+protected:
+    void FixedUpdate() override {
+        for (ShardBurst* b : bursts) b->PlayHere();
+        bursts.clear();
+    }
 };
 
 class ShardBurstTest : public test::EngineFixture {
@@ -79,6 +92,56 @@ TEST_F(ShardBurstTest, ShardsOutliveWhatBrokeButGoWithTheLevel) {
     scene().Destroy(level);
     Step(1);
     EXPECT_EQ(ShardsInScene(), 0) << "the level went and its shards with it";
+}
+
+// In a level, shards come from the level's pool: warmed a few a frame before anything
+// breaks, taken by a burst without making objects, back in the pool when their life is over,
+// and gone with the level. A reused shard flies exactly as a new one from the same burst.
+TEST_F(ShardBurstTest, ALevelsShardsAreSparesTakenAndGivenBackAndFlyAsNewOnes) {
+    GameObject& level = Create("Level");
+    ShardBurst& pooled = MakeBurst();
+    pooled.transform().SetParent(&level.transform());
+    ShardBurst& loose = MakeBurst();  // at the root: new shards every time
+    Step(1);
+    ShardPool* pool = level.GetComponent<ShardPool>();
+    ASSERT_NE(pool, nullptr) << "the burst's level holds a pool from its start";
+    EXPECT_LE(pool->Spares(), ShardPool::kWarmedPerFrame);
+    Step(5);
+    EXPECT_EQ(pool->Spares(), 8) << "a burst's worth, made ahead";
+
+    // Through a first life and back, then a second burst beside a new one from the same place.
+    pooled.PlayHere();
+    Step(40);
+    ASSERT_TRUE(pooled.LiveShards().empty());
+    EXPECT_EQ(pool->Spares(), 8);
+    // Both from a fixed step, as a strike's burst comes: before the frame's updates.
+    const std::size_t objects = scene().ObjectCount();
+    auto& trigger = Create("Trigger").AddComponent<BurstsInFixedStep>();
+    trigger.bursts = {&pooled, &loose};
+    Step(1);
+    ASSERT_TRUE(trigger.bursts.empty()) << "the bursts were thrown";
+    EXPECT_EQ(scene().ObjectCount(), objects + 1 + 8) << "only the loose burst made objects";
+    EXPECT_EQ(pool->Spares(), 0);
+    for (int frame = 0; frame < 40; ++frame) {
+        const auto reused = pooled.LiveShards(), fresh = loose.LiveShards();
+        ASSERT_EQ(reused.size(), fresh.size()) << "frame " << frame;
+        for (std::size_t i = 0; i < reused.size(); ++i) {
+            EXPECT_EQ(reused[i]->transform().position(), fresh[i]->transform().position());
+            EXPECT_EQ(reused[i]->transform().localScale(), fresh[i]->transform().localScale());
+            EXPECT_EQ(reused[i]->transform().rotation(), fresh[i]->transform().rotation());
+            EXPECT_EQ(reused[i]->GetComponent<MeshRenderer>()->color(),
+                      fresh[i]->GetComponent<MeshRenderer>()->color());
+        }
+        Step(1);
+    }
+    EXPECT_EQ(pool->Spares(), 8);
+    EXPECT_EQ(ShardsInScene(), 0) << "spares are not shown";
+
+    pooled.PlayHere();
+    scene().Destroy(level);
+    Step(1);
+    EXPECT_TRUE(scene().FindObjectsOfType<Shard>(true).empty())
+        << "the level took its spares and its shards in flight";
 }
 
 TEST_F(ShardBurstTest, ABiggerBlastThrowsMoreAndFaster) {
