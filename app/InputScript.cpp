@@ -124,7 +124,10 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, const std::
                    "the script is " + std::to_string(text.size()) + " bytes, more than the " +
                        std::to_string(kMaxBytes) + " a script may hold");
     else
-        doc = data::ParseYaml(text, data::InternFileName(fileName), diag);
+        // The tree may hold as many of the longest entries, {frame, stick: [x, y]} (seven
+        // values), as a script may have; the count of entries is checked below, by entry.
+        doc = data::ParseYaml(text, data::InternFileName(fileName), diag,
+                              {2 * kMaxEntries, 8 * kMaxEntries});
     if (!doc) {
         for (auto& e : yamlErrors) errors.push_back(e.ToString());
         return std::nullopt;

@@ -2,23 +2,12 @@
 // range, so a typo never turns into a silent or deafening sound.
 #include "engine/audio/SoundFile.h"
 
+#include "engine/audio/OggDecode.h"
 #include "engine/data/ContentValidator.h"
 #include "engine/data/NearestName.h"
 #include "engine/data/YamlRead.h"
 
 #include <SDL.h>
-
-#define STB_VORBIS_NO_PUSHDATA_API
-#define STB_VORBIS_NO_STDIO
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wunused-parameter"
-#pragma GCC diagnostic ignored "-Wunused-value"
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#pragma GCC diagnostic ignored "-Wimplicit-fallthrough"
-#include <stb_vorbis.h>
-#pragma GCC diagnostic pop
 
 #include <algorithm>
 #include <cmath>
@@ -362,26 +351,15 @@ std::shared_ptr<Sound> DecodeWav(std::string_view bytes, const std::string& path
 
 std::shared_ptr<Sound> DecodeOgg(std::string_view bytes, const std::string& path,
                                  data::DataErrors& errors) {
-    int channels = 0, rate = 0;
-    short* output = nullptr;
-    const int frames =
-        stb_vorbis_decode_memory(reinterpret_cast<const unsigned char*>(bytes.data()),
-                                 static_cast<int>(bytes.size()), &channels, &rate, &output);
-    if (frames <= 0 || channels <= 0 || rate <= 0 || !output) {
-        std::free(output);
-        errors.push_back({path, 1, 1, "expected an Ogg Vorbis file; this one cannot be decoded"});
-        return nullptr;
-    }
-    if (frames / rate > static_cast<int>(kMaxSeconds) * 20) {
-        std::free(output);
-        errors.push_back({path, 1, 1, "the recording is longer than ten minutes"});
-        return nullptr;
-    }
     std::string why;
-    auto samples = ToEngineFormat(reinterpret_cast<const Uint8*>(output),
-                                  static_cast<std::size_t>(frames) * channels * 2, AUDIO_S16SYS,
-                                  channels, rate, why);
-    std::free(output);
+    auto ogg = DecodeOggVorbis(bytes, why);
+    if (!ogg) {
+        errors.push_back({path, 1, 1, why});
+        return nullptr;
+    }
+    auto samples = ToEngineFormat(reinterpret_cast<const Uint8*>(ogg->samples.data()),
+                                  ogg->samples.size() * 2, AUDIO_S16SYS, ogg->channels, ogg->rate,
+                                  why);
     if (!samples) {
         errors.push_back({path, 1, 1, "cannot convert the OGG file's samples: " + why});
         return nullptr;

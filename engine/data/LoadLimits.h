@@ -10,8 +10,13 @@ inline constexpr int kMaxNesting = 64;                  // YAML nesting and obje
 inline constexpr int kMaxTemplateDepth = 16;            // templates inside templates
 inline constexpr std::size_t kMaxObjects = 50000;       // objects created by one load
 inline constexpr std::size_t kMaxNodes = 1000000;       // YAML nodes read by one load
-inline constexpr std::size_t kMaxListItems = 100000;    // items of one list value
+inline constexpr std::size_t kMaxListItems = 10000;     // items of one list, entries of one map
 inline constexpr std::size_t kMaxListeners = 1000;      // listeners of one event, each run per call
+// The YAML tree one file may build, counted before it is built: an allowance any file has,
+// and one more node for each kBytesPerNode bytes of the file. A node of the tree takes some
+// 500 bytes, so a large file's tree stays within about twenty times the file.
+inline constexpr std::size_t kFileNodeAllowance = 40000;
+inline constexpr std::size_t kBytesPerNode = 64;
 inline constexpr std::size_t kMaxErrors = 200;          // errors reported for one load
 inline constexpr int kMaxYamlDepth = 256;               // lists and maps inside each other
 // Sizes and places the game can run with: beyond them physics and drawing break down.

@@ -2,10 +2,15 @@
 
 #include "engine/core/NumberText.h"
 
+#include <yaml-cpp/eventhandler.h>
+#include <yaml-cpp/parser.h>
+
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <set>
+#include <sstream>
 
 namespace tether::data {
 namespace {
@@ -76,6 +81,70 @@ bool CheckDepth(std::string_view text, const std::string* file, Diagnostics& dia
     }
     return true;
 }
+
+// The size of the tree a document would build, read from the YAML reader's events before
+// any node exists: a list (or map) longer than its limit, or more nodes than the file's
+// length allows, stops the reading at the value that goes past the limit.
+class TreeSizeCheck : public YAML::EventHandler {
+public:
+    struct TooLarge {
+        YAML::Mark at;
+        std::string message;
+    };
+
+    TreeSizeCheck(std::size_t fileBytes, const TreeLimits& limits)
+        : _maxItems(limits.listItems),
+          _maxNodes(limits.nodeAllowance + fileBytes / kBytesPerNode) {}
+
+    void OnDocumentStart(const YAML::Mark&) override {}
+    void OnDocumentEnd() override {}
+    void OnNull(const YAML::Mark& mark, YAML::anchor_t) override { Value(mark); }
+    void OnAlias(const YAML::Mark& mark, YAML::anchor_t) override { Value(mark); }
+    void OnScalar(const YAML::Mark& mark, const std::string&, YAML::anchor_t,
+                  const std::string&) override {
+        Value(mark);
+    }
+    void OnSequenceStart(const YAML::Mark& mark, const std::string&, YAML::anchor_t,
+                         YAML::EmitterStyle::value) override {
+        Value(mark);
+        _open.push_back({mark, false, 0});
+    }
+    void OnMapStart(const YAML::Mark& mark, const std::string&, YAML::anchor_t,
+                    YAML::EmitterStyle::value) override {
+        Value(mark);
+        _open.push_back({mark, true, 0});
+    }
+    void OnSequenceEnd() override { _open.pop_back(); }
+    void OnMapEnd() override { _open.pop_back(); }
+
+private:
+    struct Open {
+        YAML::Mark start;
+        bool map;
+        std::size_t children;  // a map's keys and values, a list's items
+    };
+
+    void Value(const YAML::Mark& mark) {
+        if (++_nodes > _maxNodes)
+            throw TooLarge{mark, "the file holds more than " + std::to_string(_maxNodes) +
+                                     " values, the most a file of its size may hold"};
+        if (_open.empty()) return;
+        Open& parent = _open.back();
+        ++parent.children;
+        const std::size_t items = parent.map ? (parent.children + 1) / 2 : parent.children;
+        if (items > _maxItems)
+            throw TooLarge{mark, std::string(parent.map ? "the map" : "the list") +
+                                     " that starts at " + std::to_string(parent.start.line + 1) +
+                                     ":" + std::to_string(parent.start.column + 1) +
+                                     " has more than " + std::to_string(_maxItems) +
+                                     (parent.map ? " entries" : " items")};
+    }
+
+    std::size_t _maxItems;
+    std::size_t _maxNodes;
+    std::size_t _nodes = 0;
+    std::vector<Open> _open;
+};
 
 // Where a second document begins: a "---" after content, or content after a "..." end
 // marker (markers count only at the start of a line, as YAML has it). Found in the text,
@@ -150,7 +219,7 @@ Where At(const YAML::Node& node, const std::string* file, const Where& fallback)
 }
 
 std::optional<YAML::Node> ParseYaml(std::string_view text, const std::string* file,
-                                    Diagnostics& diag) {
+                                    Diagnostics& diag, const TreeLimits& limits) {
     if (text.size() > kMaxFileBytes) {
         diag.Error({file, 1, 1},
                    "the file is larger than " + std::to_string(kMaxFileBytes) + " bytes");
@@ -166,7 +235,20 @@ std::optional<YAML::Node> ParseYaml(std::string_view text, const std::string* fi
             diag.Error(*second, "a second YAML document starts here; a file holds one document");
             return std::nullopt;
         }
-        return YAML::Load(std::string(text));
+        std::string copy(text);
+        // The densest YAML makes under two values per byte and needs two bytes per item of a
+        // list or map, so a shorter file cannot reach either limit and is not counted.
+        if (text.size() > std::min(limits.nodeAllowance / 2, limits.listItems * 2)) {
+            std::istringstream in(copy);
+            YAML::Parser parser(in);
+            TreeSizeCheck check(text.size(), limits);
+            parser.HandleNextDocument(check);
+        }
+        return YAML::Load(copy);
+    } catch (const TreeSizeCheck::TooLarge& e) {
+        diag.Error({file, e.at.line >= 0 ? e.at.line + 1 : 1,
+                    e.at.column >= 0 ? e.at.column + 1 : 1},
+                   e.message);
     } catch (const YAML::DeepRecursion& e) {
         Where w{file, e.mark.line >= 0 ? e.mark.line + 1 : 1,
                 e.mark.column >= 0 ? e.mark.column + 1 : 1};

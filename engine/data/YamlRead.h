@@ -38,10 +38,19 @@ private:
 
 Where At(const YAML::Node& node, const std::string* file, const Where& fallback = {});
 
+/// How large a tree one file may build, counted before it is built: the items of one list
+/// (or entries of one map), and the values of the whole file, an allowance and one more for
+/// each kBytesPerNode bytes of it.
+struct TreeLimits {
+    std::size_t listItems = kMaxListItems;
+    std::size_t nodeAllowance = kFileNodeAllowance;
+};
+
 /// Parses one YAML document; nothing (with an error) when the text is not YAML, holds a
-/// second document, or nests lists and maps deeper than kMaxYamlDepth.
+/// second document, nests lists and maps deeper than kMaxYamlDepth, or would build a tree
+/// larger than `limits` allow.
 std::optional<YAML::Node> ParseYaml(std::string_view text, const std::string* file,
-                                    Diagnostics& diag);
+                                    Diagnostics& diag, const TreeLimits& limits = {});
 
 /// The entries of a map, checked: keys are plain scalars, each appears once.
 struct MapEntry {

@@ -115,6 +115,16 @@ TEST(InputScriptTest, OnlyARegularFileWithinTheLimitsIsRead) {
 }
 
 // Found by fuzzing: broken text after a first document once made the reader loop forever.
+TEST(InputScriptTest, AScriptOfAsManyOfTheLongestEntriesAsAllowedIsRead) {
+    std::string text;
+    for (std::size_t i = 0; i < InputScript::kMaxEntries; ++i)
+        text += "- {frame: " + std::to_string(i + 1) + ", stick: [0.25, -0.75]}\n";
+    std::vector<std::string> errors;
+    auto script = InputScript::Parse(text, "long.yaml", errors);
+    ASSERT_TRUE(script) << (errors.empty() ? "" : errors.front());
+    EXPECT_EQ(script->entries().size(), InputScript::kMaxEntries);
+}
+
 TEST(InputScriptTest, BrokenTextAfterTheFirstDocumentIsRefusedAtOnce) {
     const std::string text =
         "- {frame:\x1f" "1}\n, {frame: 130, {tick: [0.6, -0.8]}\non}0\n  click:\xc9RetryButton\n";

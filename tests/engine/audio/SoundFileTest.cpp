@@ -12,7 +12,10 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 namespace tether {
 namespace {
@@ -217,6 +220,127 @@ TEST(SoundFileTest, RecordingsDecodeToMonoAtTheEngineRateAndDamagedOnesAreRefuse
         EXPECT_EQ(LoadSoundFile(bytes, path, errors), nullptr);
         ASSERT_EQ(errors.size(), 1u);
         EXPECT_EQ(errors[0].ToString().rfind(path + ":1:1: expected ", 0), 0u)
+            << errors[0].ToString();
+    }
+}
+
+// The pages of an Ogg stream, to rewrite a recording's length and repeat its audio.
+struct OggPage {
+    std::string bytes;
+    std::int64_t Granule() const {
+        std::int64_t g;
+        std::memcpy(&g, bytes.data() + 6, 8);
+        return g;
+    }
+    // Sets the page's granule position (the stream's length so far), its number and whether
+    // it ends the stream, then its checksum.
+    void Set(std::int64_t granule, std::uint32_t number, bool last) {
+        std::memcpy(bytes.data() + 6, &granule, 8);
+        std::memcpy(bytes.data() + 18, &number, 4);
+        bytes[5] = static_cast<char>(last ? (bytes[5] | 4) : (bytes[5] & ~4));
+        std::uint32_t crc = 0;
+        std::memcpy(bytes.data() + 22, &crc, 4);
+        for (unsigned char c : bytes) {
+            crc ^= std::uint32_t{c} << 24;
+            for (int k = 0; k < 8; ++k)
+                crc = crc & 0x80000000u ? (crc << 1) ^ 0x04C11DB7u : crc << 1;
+        }
+        std::memcpy(bytes.data() + 22, &crc, 4);
+    }
+};
+
+std::vector<OggPage> OggPages(const std::string& stream) {
+    std::vector<OggPage> pages;
+    for (std::size_t at = 0; at + 27 <= stream.size();) {
+        const std::size_t segments = static_cast<unsigned char>(stream[at + 26]);
+        std::size_t length = 27 + segments;
+        for (std::size_t i = 0; i < segments; ++i)
+            length += static_cast<unsigned char>(stream[at + 27 + i]);
+        pages.push_back({stream.substr(at, length)});
+        at += length;
+    }
+    return pages;
+}
+
+// Half a second of a 440 Hz tone, mono at 8 kHz (sox -n -r 8000 -c 1 tone.ogg synth 0.5 sine
+// 440 gain -6): three pages, the last one all of its audio.
+std::string ToneOgg() {
+    std::ifstream in("tests/engine/audio/tone.ogg", std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The tone's audio played `copies` times in one stream; its last page says the stream lasts
+// `claimed` frames (the true length when negative).
+std::string RepeatedTone(int copies, std::int64_t claimed = -1) {
+    std::vector<OggPage> pages = OggPages(ToneOgg());
+    OggPage audio = pages.back();
+    const std::int64_t frames = audio.Granule();
+    std::string stream = pages[0].bytes + pages[1].bytes;
+    for (int i = 0; i < copies; ++i) {
+        const bool last = i + 1 == copies;
+        audio.Set(last && claimed >= 0 ? claimed : frames * (i + 1), std::uint32_t(2 + i), last);
+        stream += audio.bytes;
+    }
+    return stream;
+}
+
+TEST(SoundFileTest, OggRecordingsDecodeAndOnesTooLongOrWithHugeHeadersAreRefusedUndecoded) {
+    const std::string tone = ToneOgg();
+    ASSERT_EQ(OggPages(tone).size(), 3u) << "tests/engine/audio/tone.ogg is missing or changed";
+    auto sound = Load(tone, "sounds/tone.ogg");
+    ASSERT_TRUE(sound);
+    EXPECT_NEAR(sound->Duration(), 0.5, 0.01);
+    EXPECT_GT(Peak(sound->samples), 12000);
+    EXPECT_NEAR(Frequency(sound->samples, 2000, 20000), 440.0f, 10.0f);
+    auto twice = Load(RepeatedTone(2), "sounds/twice.ogg");
+    ASSERT_TRUE(twice);
+    EXPECT_NEAR(twice->Duration(), 1.0, 0.05);  // the second copy keeps its first block
+
+    std::vector<OggPage> hour = OggPages(tone);
+    hour.back().Set(8000 * 3600, 2, true);
+    // The comment header (the second page's packet: 3, "vorbis", then the vendor's length)
+    // says its vendor string is a gigabyte long.
+    std::vector<OggPage> vendor = OggPages(tone);
+    const std::uint32_t gigabyte = 1u << 30;
+    std::memcpy(vendor[1].bytes.data() + 27 + static_cast<unsigned char>(vendor[1].bytes[26]) + 7,
+                &gigabyte, 4);
+    vendor[1].Set(0, 1, false);
+    // Bytes of the setup header (codebooks) changed so the decoder gives up half way through
+    // a table; the sanitizer build sees whether what it had built is freed.
+    std::string setup = tone;
+    using namespace std::string_view_literals;
+    const std::pair<std::size_t, std::string_view> patches[] = {
+        {1005, "\x7f\x6b\xa3\xac\xfd\x7f\x00\x00"sv},
+        {1410, "\x23"sv},
+        {2616, "\x82\x08\x51\x01\x82"sv}};
+    for (const auto& [at, patch] : patches)
+        setup.replace(at, patch.size(), patch);
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::string message;
+    } cases[] = {
+        // A few kilobytes whose last page says an hour: refused before decoding.
+        {"says an hour", hour[0].bytes + hour[1].bytes + hour[2].bytes,
+         "the recording says it lasts 3600 s (28800000 samples); a recording lasts at most 600 s"},
+        {"says eleven minutes", RepeatedTone(1320),
+         "the recording says it lasts 660 s (5280000 samples)"},
+        // Says half a second but plays on for eleven minutes: stopped at the limit.
+        {"a gigabyte of comments", vendor[0].bytes + vendor[1].bytes + vendor[2].bytes,
+         "expected an OGG comment header that fits in its packet: the vendor string at byte 11 "
+         "claims 1073741824 bytes"},
+        {"a broken codebook", setup, "expected an Ogg Vorbis file; this one cannot be decoded"},
+        {"headers and no audio", hour[0].bytes + hour[1].bytes,
+         "expected an Ogg Vorbis file; this one cannot be decoded"},
+        {"says less than it holds", RepeatedTone(1320, 4000),
+         "the recording decodes to more than it may hold; a recording lasts at most 600 s"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        data::DataErrors errors;
+        EXPECT_EQ(LoadSoundFile(c.bytes, "sounds/long.ogg", errors), nullptr);
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_EQ(errors[0].ToString().rfind("sounds/long.ogg:1:1: " + c.message, 0), 0u)
             << errors[0].ToString();
     }
 }

@@ -153,6 +153,17 @@ objects:
     EXPECT_EQ(b->_mask, LayerMask::Everything());
 }
 
+TEST_F(LoaderTest, AListOfAsManyItemsAsTheCapAllowsLoads) {
+    // Long enough (some 40 KB) that the file's tree is counted before it is built.
+    std::string weights;
+    for (int i = 0; i < 10000; ++i) weights += std::string(i ? ", " : "") + "0.5";
+    auto r = Load("objects:\n  - name: A\n    components:\n      - type: Target\n"
+                  "        _weights: [" + weights + "]\n");
+    ASSERT_TRUE(r.ok()) << r.ErrorText();
+    ASSERT_NE(TargetAt("A"), nullptr);
+    EXPECT_EQ(TargetAt("A")->_weights.size(), 10000u);
+}
+
 TEST_F(LoaderTest, TemplateInstanceWithOverridesAndWiredListeners) {
     const std::map<std::string, std::string> files{{"templates/switch.yaml", R"(
 name: Switch

@@ -61,6 +61,13 @@ std::string Nested(int depth) {
     return y;
 }
 
+/// `n` copies of `item` with `separator` between them.
+std::string Repeated(const std::string& item, int n, const std::string& separator) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += (i ? separator : "") + item;
+    return out;
+}
+
 std::map<std::string, std::string> FanOut() {
     // Ten of ten of ten ... : a small file that would make a million objects.
     std::map<std::string, std::string> files;
@@ -276,6 +283,22 @@ INSTANTIATE_TEST_SUITE_P(
                     return Component("        _onPing: [" + listeners + "]\n");
                 }(),
                 {}, "<text>:4:18", "an event with 1001 listeners; one event calls at most 1000"},
+        // Long lists are refused before the file's tree is built, at the item past the cap.
+        Refusal{"a list past the item cap",
+                Component("        _weights: [" + Repeated("0", 10001, ",") + "]\n"), {},
+                "<text>:4:20020", "the list that starts at 4:19 has more than 10000 items"},
+        Refusal{"a map past the entry cap",
+                "objects:\n  - {" + Repeated("k: 0", 10001, ", ") + "}\n", {},
+                // entry 10000's key: "  - {" then 10000 entries of "k: 0, "
+                "<text>:2:" + std::to_string(6 + 10000 * 6),
+                "the map that starts at 2:5 has more than 10000 entries"},
+        Refusal{"more values than the file's length allows",
+                // 60 lists of 1000 items in 120369 bytes may hold 40000 + 120369 / 64 = 41880
+                // values; the 41881st (the root map, its key and the outer list come first,
+                // then 1001 per line) is item 835 of line 43.
+                "objects:\n" + Repeated("  - [" + Repeated("0", 1000, ",") + "]", 60, "\n") +
+                    "\n",
+                {}, "<text>:43:1676", "the file holds more than 41880 values"},
         Refusal{"flow lists nested far too deep",
                 "objects:\n  - name: A\n    position: " + std::string(100000, '[') +
                     std::string(100000, ']') + "\n",

@@ -12,6 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -157,6 +160,69 @@ TEST_F(UIScreensTest, AfterAWinTheCounterCountsUpToTheStoredTotalThenBuzzes) {
     EXPECT_EQ(ends, 1);
     EXPECT_TRUE(haptics.played().empty());
 }
+
+// The counter after a win that reaches the largest total, or after a store changed by hand far
+// from what it showed: each step lies between the two totals, however far apart, and however
+// close to its end a frame lands.
+struct CountUp {
+    const char* name;
+    int stored;               // what the counter shows first
+    int add;                  // the coins a win adds (within the range level data allows)
+    std::optional<int> edit;  // else the store is changed by hand, then shown at a start
+    int total;
+    float frame = 1.0f / 60.0f;  // the first frame of the count; 1/60 s after it
+};
+
+void PrintTo(const CountUp& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class CoinCountUpTest : public UIScreensTest, public ::testing::WithParamInterface<CountUp> {};
+
+TEST_P(CoinCountUpTest, StepsStayBetweenTheTwoTotals) {
+    const CountUp& c = GetParam();
+    Build(2, 3, 2, c.stored);
+    s.gm->_coinsAddByLvl = c.add;
+    coins->_countUpTime = 0.05f;
+    Step();
+    ASSERT_EQ(coins->ShownCoins(), c.stored);
+    if (c.edit) {
+        prefs->SetInt("Coins", *c.edit);
+        s.gm->Init();
+    } else {
+        s.gm->OnLevelFinished(true);
+    }
+    ASSERT_EQ(prefs->GetInt("Coins"), c.total);
+    int last = c.stored;
+    for (int f = 0; f < 10; ++f) {
+        Step(1, f == 0 ? c.frame : 1.0f / 60.0f);
+        const int shown = coins->ShownCoins();
+        EXPECT_GE(shown, last) << "counting down at frame " << f;
+        EXPECT_LE(shown, c.total) << "past the total at frame " << f;
+        last = shown;
+    }
+    EXPECT_EQ(coinsText->text(), std::to_string(c.total));
+    EXPECT_FALSE(coins->IsCounting());
+}
+
+constexpr int kMaxCoins = std::numeric_limits<int>::max();
+constexpr int kMinCoins = std::numeric_limits<int>::min();
+
+INSTANTIATE_TEST_SUITE_P(
+    FarApart, CoinCountUpTest,
+    ::testing::Values(
+        CountUp{"a win past the largest total", kMaxCoins - 5, 100000, std::nullopt, kMaxCoins},
+        CountUp{"zero to the largest total", 0, 25, kMaxCoins, kMaxCoins},
+        // A negative number shown reads as never shown: the total at once.
+        CountUp{"the smallest total to the largest", kMinCoins, 25, kMaxCoins, kMaxCoins},
+        // 99.99% of the way in one frame: in single floats the step rounds up past the total.
+        CountUp{"a frame just short of the end", 150, 25, kMaxCoins, kMaxCoins, 0.049995f}),
+    [](const ::testing::TestParamInfo<CountUp>& info) {
+        std::string n;
+        for (char ch : std::string(info.param.name))
+            n += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+        return n;
+    });
 
 TEST_F(UIScreensTest, EndPanelsRestartTheirAnimationEachTimeTheyAreShown) {
     Build(1, 1);
