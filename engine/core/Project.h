@@ -54,8 +54,8 @@ struct ProjectSettings {
     /// How far ahead the simulation widens a moving object's bounds when they are refreshed,
     /// as a share of its half size, on each axis in the direction it moves. Bounds that reach
     /// ahead are refreshed less often and a crowd forms and drops fewer pairs as it walks, at
-    /// the cost of a few more pairs tested; 0 refreshes them at every small move. Read when
-    /// the physics world is made.
+    /// the cost of a few more pairs tested; 0 refreshes them at every small move.
+    /// Read at every physics step.
     float boundsPrediction = 0.4f;
     Vec2 referenceResolution{1080.0f, 1920.0f};
     NavigationSettings navigation;

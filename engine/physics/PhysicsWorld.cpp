@@ -32,7 +32,6 @@ PhysicsWorld::Impl::Impl(Engine& e) : engine(&e) {
     world.setGravity(btVector3(0, 0, 0));
     // Only moving objects need their bounds refreshed; moved static ones are refreshed by hand.
     world.setForceUpdateAllAabbs(false);
-    broadphase.setVelocityPrediction(e.project().boundsPrediction);
 }
 
 PhysicsWorld::Impl::~Impl() {
@@ -190,6 +189,7 @@ void PhysicsWorld::FixedStep(Engine& engine) {
 void PhysicsWorld::Impl::Step(float dt) {
     if (!(dt > 0.0f)) return;
     filter.project = &engine->project();
+    broadphase.setVelocityPrediction(engine->project().boundsPrediction);
     Sync();
     ApplyMoves();
     IntegrateVelocities(dt);

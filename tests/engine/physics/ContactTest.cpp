@@ -4,6 +4,7 @@
 
 #include "engine/physics/CapsuleCollider.h"
 
+#include <cmath>
 #include <functional>
 
 namespace tether::test {
@@ -251,6 +252,37 @@ TEST_F(ContactTest, OnlyObjectsThatCanTouchAreKeptAsPairs) {
         ASSERT_EQ(world->BoundsPairCount(), 0u);
         c.build();
         FixedSteps();
+        EXPECT_EQ(world->BoundsPairCount(), static_cast<std::size_t>(c.pairs));
+    }
+}
+
+// A moving body's bounds reach ahead of it by the project's share of its half size (a ball
+// of 0.5 m: 0.2 m at 0.4), so it is paired with a wall it is about to reach a little before
+// the two touch, and not with one as near behind it.
+TEST_F(ContactTest, AMovingBodysBoundsReachAheadOfItAsFarAsTheProjectSays) {
+    struct Case {
+        float prediction;
+        float wallGap;  // from the ball's surface to the wall once it has moved, - behind it
+        int pairs;
+    } cases[] = {
+        {0.4f, 0.2f, 1}, {0.4f, 0.3f, 0}, {0.4f, -0.2f, 0}, {0.0f, 0.0f, 1}, {0.0f, 0.1f, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << "prediction " << c.prediction << ", wall " << c.wallGap << " m on");
+        const std::vector<GameObject*> roots = scene().roots();
+        for (GameObject* o : roots) scene().Destroy(*o);
+        FixedSteps();
+        engine().project().boundsPrediction = c.prediction;
+        // A 1 m wall whose near face is wallGap from where the ball's surface ends up.
+        const float side = c.wallGap >= 0.0f ? 1.0f : -1.0f;
+        StaticBox("Wall", {0.1f + side * (0.5f + std::abs(c.wallGap) + 0.5f), 0, 0}, {1, 1, 1});
+        Rigidbody& ball = *Ball("Ball", {0, 0, 0}).GetComponent<Rigidbody>();
+        ball.SetUseGravity(false);
+        FixedSteps(3);  // settled in the world
+        ball.SetVelocity({1, 0, 0});
+        FixedSteps(5);  // 0.1 m on
+        ASSERT_NEAR(ball.transform().position().x, 0.1f, 1e-4f);
         EXPECT_EQ(world->BoundsPairCount(), static_cast<std::size_t>(c.pairs));
     }
 }
