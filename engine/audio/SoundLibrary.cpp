@@ -27,9 +27,8 @@ std::shared_ptr<const Sound> SoundLibrary::Get(const std::string& path) {
 }
 
 void SoundLibrary::LoadAll() {
-    if (!_content) return;
-    for (const std::string& path : _content->List())
-        if (path.starts_with("sounds/")) Get(path);
+    while (LoadNext()) {
+    }
 }
 
 bool SoundLibrary::LoadNext() {

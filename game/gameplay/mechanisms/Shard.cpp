@@ -9,6 +9,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/render/MeshRenderer.h"
 #include "game/gameplay/mechanisms/ShardPool.h"
 
 #include <algorithm>
@@ -16,6 +17,17 @@
 namespace tether::game {
 
 TETHER_REGISTER_COMPONENT(Shard, Component)
+
+GameObject& Shard::Create(Scene& scene, Transform* parent, bool active) {
+    GameObject& go = scene.CreateObject("Shard");
+    if (parent) go.transform().SetParent(parent, false);
+    if (!active) go.SetActive(false);
+    auto& mesh = go.AddComponent<MeshRenderer>();
+    mesh.SetMesh(MeshKind::Cube);
+    mesh.SetCastShadows(false);
+    go.AddComponent<Shard>();
+    return go;
+}
 
 void Shard::Launch(const Vec3& velocity, const Vec3& spinAxis, float spinDegrees, float lifetime) {
     _velocity = velocity;

@@ -12,6 +12,10 @@ class ShardPool;
 
 class Shard : public Component {
 public:
+    /// A new shard object (a cube mesh and its flight) in `scene`, under `parent` when given.
+    /// An inactive one wakes its components when it is first switched on.
+    static GameObject& Create(Scene& scene, Transform* parent, bool active);
+
     /// Sets the flight from where the shard now is, at its present scale: initial velocity
     /// (m/s), tumble (degrees/s about `spinAxis`), life (s). It first moves on the next frame.
     void Launch(const Vec3& velocity, const Vec3& spinAxis, float spinDegrees, float lifetime);

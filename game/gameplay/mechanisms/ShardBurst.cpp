@@ -98,7 +98,7 @@ void ShardBurst::Spawn(Vec3 point, float radius, const Color& color) {
     // Shards go with the level they burst in.
     ShardPool* pool = ShardPool::Of(SceneObjectExtensions::SpawnParentOf(gameObject()));
     for (int i = 0; i < count; ++i) {
-        GameObject& go = pool ? pool->Take() : NewShard();
+        GameObject& go = pool ? pool->Take() : Shard::Create(scene(), nullptr, true);
         go.transform().SetPosition(point);
         go.transform().SetLocalScale(Vec3(_size * std::sqrt(scale) * rng.Range(0.6f, 1.2f)));
         go.transform().SetRotation(math::FromEulerDegrees(
@@ -115,15 +115,6 @@ void ShardBurst::Spawn(Vec3 point, float radius, const Color& color) {
                       _lifetime * rng.Range(0.8f, 1.2f));
         _latest.push_back({Ref<Shard>(shard), shard->Launches()});
     }
-}
-
-GameObject& ShardBurst::NewShard() {
-    GameObject& go = scene().CreateObject("Shard");
-    auto& mesh = go.AddComponent<MeshRenderer>();
-    mesh.SetMesh(MeshKind::Cube);
-    mesh.SetCastShadows(false);
-    go.AddComponent<Shard>();
-    return go;
 }
 
 void ShardBurst::Start() {

@@ -47,8 +47,6 @@ private:
         int launch = 0;
     };
     void Spawn(Vec3 point, float radius, const Color& color);
-    /// A shard at the root, for a burst outside any level.
-    GameObject& NewShard();
     float CurrentRadius() const;
 
     int _shardCount = 8;

@@ -6,7 +6,6 @@
 
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
-#include "engine/render/MeshRenderer.h"
 #include "game/gameplay/mechanisms/Shard.h"
 
 #include <algorithm>
@@ -23,13 +22,8 @@ ShardPool* ShardPool::Of(Transform* level) {
 }
 
 GameObject& ShardPool::Make(bool active) {
-    GameObject& go = scene().CreateObject("Shard");
-    go.transform().SetParent(&transform(), false);
-    if (!active) go.SetActive(false);  // its components wake when it is first taken
-    auto& mesh = go.AddComponent<MeshRenderer>();
-    mesh.SetMesh(MeshKind::Cube);
-    mesh.SetCastShadows(false);
-    go.AddComponent<Shard>().SetPool(this);
+    GameObject& go = Shard::Create(scene(), &transform(), active);
+    go.GetComponent<Shard>()->SetPool(this);
     return go;
 }
 
