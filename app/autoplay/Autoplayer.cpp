@@ -56,6 +56,14 @@ constexpr float kReboundKeeps = 0.7f;
 constexpr float kRope = 4.0f;
 // Half the player's width, for the line of the dash.
 constexpr float kShoulder = 0.3f;
+// A wall this near the ball's centre touches it (its radius and a little): a launch into it
+// turns off it (m).
+constexpr float kTouchWithin = 0.65f;
+// What a throw off a touching wall loses in sureness: it comes off a few degrees askew.
+constexpr float kBankUnsure = 0.3f;
+// An enemy this near the player is about to strike: the player steps away from it rather
+// than toward it (m); a chaser's blow reaches about a metre from its middle.
+constexpr float kDodgeWithin = 2.0f;
 // Keep the body this far from the ball's centre while walking round it.
 constexpr float kKeepClear = 1.5f;
 
@@ -546,21 +554,25 @@ std::optional<Autoplayer::Aim> Autoplayer::AimAt(const Sight& sight, const Sight
     float bestScore = 1e9f;
     // First with room to spare behind the ball; a ball in a corner is played with what room
     // there is (the body is 0.35 m round and must not touch the ball before the throw).
+    const std::vector<Vec3> faces = TouchedFaces(sight.ball);
     for (const float room : {1.6f, 1.25f}) {
         for (const Vec3& u : ways) {
-            const float back = _view->FreeDistance(sight.ball, -u, 3.6f);
-            if (back < room) continue;
-            // The aim aid bends a throw at a lever too when an enemy stands near its line.
-            const Vec3 flight = Assisted(sight, u);
-            float score = PathScore(sight.ball, flight, target);
+            float back = 0.0f;
+            const auto launch = LaunchFor(sight.ball, u, faces, room, back);
+            if (!launch) continue;
+            const bool banked = glm::dot(*launch, u) < 0.99f;
+            // The aim aid bends a throw at a lever too when an enemy stands near its line; a
+            // throw off the wall the ball rests against comes off it a little askew.
+            const Vec3 flight = banked ? u : Assisted(sight, u);
+            float score = PathScore(sight.ball, flight, target) + (banked ? kBankUnsure : 0.0f);
             for (const auto& [from, way] : _failedShots)
-                if (FlatDistance(from, sight.ball) < 0.7f && glm::dot(way, u) > 0.96f)
+                if (FlatDistance(from, sight.ball) < 0.7f && glm::dot(way, *launch) > 0.96f)
                     score += 6.0f;
             if (score >= bestScore) continue;
-            const float pull = StandBack(sight, u, back);
+            const float pull = StandBack(sight, *launch, back);
             if (pull <= 0.9f) continue;
             bestScore = score;
-            best = Aim{u, pull, target.name, score, target.position};
+            best = Aim{*launch, pull, target.name, score, target.position};
             best->flight = flight;
             best->struck = Struck(sight, flight);
             best->ballAt = sight.ball;
@@ -569,6 +581,38 @@ std::optional<Autoplayer::Aim> Autoplayer::AimAt(const Sight& sight, const Sight
     }
     if (best && bestScore >= 1.0f) best->what += " by way of a rebound";
     return best;
+}
+
+std::vector<Vec3> Autoplayer::TouchedFaces(const Vec3& ball) const {
+    std::vector<Vec3> faces;
+    for (int k = 0; k < 16; ++k) {
+        const Roll r = _view->Cast(ball, Turn(Vec3(0.0f, 0.0f, 1.0f), 22.5f * k), kTouchWithin);
+        if (!r.stopped) continue;
+        bool known = false;
+        for (const Vec3& f : faces) known = known || glm::dot(f, r.normal) > 0.9f;
+        if (!known) faces.push_back(r.normal);
+    }
+    return faces;
+}
+
+std::optional<Vec3> Autoplayer::LaunchFor(const Vec3& ball, const Vec3& way,
+                                         const std::vector<Vec3>& faces, float room,
+                                         float& back) const {
+    back = _view->FreeDistance(ball, -way, 3.6f);
+    if (back >= room) return way;
+    // A launch into a wall the ball rests against turns off it: mirrored in a face the way
+    // leaves, the launch heads into that face and no other, from the open side of the ball.
+    for (const Vec3& face : faces) {
+        if (glm::dot(way, face) < 0.2f) continue;
+        const Vec3 launch = Mirror(way, face);
+        bool intoAnother = false;
+        for (const Vec3& other : faces)
+            intoAnother = intoAnother || (glm::dot(other, face) < 0.9f && glm::dot(launch, other) < 0.0f);
+        if (intoAnother) continue;
+        back = _view->FreeDistance(ball, -launch, 3.6f);
+        if (back >= room) return launch;
+    }
+    return std::nullopt;
 }
 
 float Autoplayer::StandBack(const Sight& sight, const Vec3& way, float back) const {
@@ -698,9 +742,28 @@ void Autoplayer::HoldToward(Engine& engine, const Sight& sight, const Vec3& goal
     const Vec3 point = SteerPoint(sight, goal);
     const Vec3 way = Flat(point - sight.player);
     const float d = glm::length(way);
-    const float amount = slowWithin > 0.0f ? std::clamp(d / slowWithin, 0.22f, 1.0f) : 1.0f;
+    float amount = slowWithin > 0.0f ? std::clamp(d / slowWithin, 0.22f, 1.0f) : 1.0f;
     if (d < 1e-4f) return;
-    _finger.Hold(engine, Vec2(way.x, way.z), amount);
+    const Vec3 step = AwayFromBlows(sight, way / d);
+    if (step != way / d) amount = 1.0f;
+    _finger.Hold(engine, Vec2(step.x, step.z), amount);
+}
+
+Vec3 Autoplayer::AwayFromBlows(const Sight& sight, const Vec3& way) const {
+    // Each enemy about to strike pushes the step away from it, the harder the nearer it is.
+    Vec3 push(0.0f);
+    for (const Sighted& enemy : sight.enemies) {
+        const Vec3 away = Flat(sight.player - enemy.position);
+        const float gap = glm::length(away);
+        if (gap > 1e-3f && gap < kDodgeWithin) push += away / gap * (kDodgeWithin - gap);
+    }
+    const float strength = glm::length(push);
+    if (strength < 1e-3f) return way;
+    // No step toward the blows, and a step away from them: the player outruns a chaser, and a
+    // blow dodged is worth a throw taken a moment later.
+    const Vec3 out = push / strength;
+    const Vec3 along = glm::dot(way, out) < 0.0f ? way - glm::dot(way, out) * out : way;
+    return along + out * std::min(strength, 1.0f);
 }
 
 nlohmann::json Autoplayer::Report() const {

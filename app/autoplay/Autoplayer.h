@@ -75,6 +75,13 @@ private:
     const Sighted* CurrentTarget(const Sight& sight) const;
     std::optional<Aim> AimAt(const Sight& sight, const Sighted& target, float jitterDegrees);
     float PathScore(const Vec3& ball, const Vec3& way, const Sighted& target) const;
+    /// The faces (pointing out) of the walls the ball at `ball` rests against.
+    std::vector<Vec3> TouchedFaces(const Vec3& ball) const;
+    /// The launch that sends the ball along `way`: along it, with `room` free behind the ball,
+    /// or into a wall of `faces` the way leaves, which turns it off along the way; none when
+    /// neither has room. `back` is set to the room behind the ball for that launch.
+    std::optional<Vec3> LaunchFor(const Vec3& ball, const Vec3& way,
+                                  const std::vector<Vec3>& faces, float room, float& back) const;
     /// The way the ball flies when thrown along `way`: bent toward the enemy best aligned
     /// with it, when one near the line is in plain sight.
     Vec3 Assisted(const Sight& sight, const Vec3& way) const;
@@ -87,6 +94,8 @@ private:
     int Struck(const Sight& sight, const Vec3& way) const;
     Vec3 SteerPoint(const Sight& sight, const Vec3& goal);
     void HoldToward(Engine& engine, const Sight& sight, const Vec3& goal, float slowWithin);
+    /// The step along `way` (unit), turned away from any enemy close enough to strike.
+    Vec3 AwayFromBlows(const Sight& sight, const Vec3& way) const;
     float Jitter(float degrees);
 
     std::mt19937_64 _random;
