@@ -64,6 +64,10 @@ constexpr float kBankUnsure = 0.3f;
 // An enemy this near the player is about to strike: the player steps away from it rather
 // than toward it (m); a chaser's blow reaches about a metre from its middle.
 constexpr float kDodgeWithin = 2.0f;
+// A shot passing nearer the player's middle than this hits (its radius, the player's and a
+// little; m); one due within this long is stepped away from (s).
+constexpr float kShotClear = 0.8f;
+constexpr float kShotWarning = 0.7f;
 // Keep the body this far from the ball's centre while walking round it.
 constexpr float kKeepClear = 1.5f;
 
@@ -756,6 +760,20 @@ Vec3 Autoplayer::AwayFromBlows(const Sight& sight, const Vec3& way) const {
         const Vec3 away = Flat(sight.player - enemy.position);
         const float gap = glm::length(away);
         if (gap > 1e-3f && gap < kDodgeWithin) push += away / gap * (kDodgeWithin - gap);
+    }
+    // A shot heading for the player soon: a step off its line, to the side already nearer.
+    for (const Shot& shot : sight.shots) {
+        const float speed = glm::length(shot.velocity);
+        if (speed < 0.1f) continue;
+        const Vec3 line = shot.velocity / speed;
+        const Vec3 from = Flat(sight.player - shot.position);
+        const float ahead = glm::dot(from, line);
+        if (ahead < 0.0f || ahead > speed * kShotWarning) continue;
+        const Vec3 off = from - line * ahead;
+        const float miss = glm::length(off);
+        if (miss >= kShotClear) continue;
+        const Vec3 side = miss > 1e-3f ? off / miss : Vec3(-line.z, 0.0f, line.x);
+        push += side * (kShotClear - miss) / kShotClear * kDodgeWithin;
     }
     const float strength = glm::length(push);
     if (strength < 1e-3f) return way;

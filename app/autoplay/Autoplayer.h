@@ -94,7 +94,8 @@ private:
     int Struck(const Sight& sight, const Vec3& way) const;
     Vec3 SteerPoint(const Sight& sight, const Vec3& goal);
     void HoldToward(Engine& engine, const Sight& sight, const Vec3& goal, float slowWithin);
-    /// The step along `way` (unit), turned away from any enemy close enough to strike.
+    /// The step along `way` (unit), turned away from any enemy close enough to strike and off
+    /// the line of any shot about to hit.
     Vec3 AwayFromBlows(const Sight& sight, const Vec3& way) const;
     float Jitter(float degrees);
 

@@ -9,6 +9,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/ui/RectTransform.h"
 #include "game/gameplay/creatures/HealthComponent.h"
+#include "game/gameplay/creatures/Projectile.h"
 #include "game/gameplay/mechanisms/LeverComponent.h"
 #include "game/gameplay/player/LaunchReadiness.h"
 #include "game/gameplay/player/Player.h"
@@ -77,6 +78,11 @@ Sight SceneView::Look() const {
     }
     for (GameObject* o : scene.FindGameObjectsWithTag("Finish"))
         s.finishes.push_back({o->name(), o->transform().position(), o, 1.2f});
+    for (const game::Projectile* shot : scene.FindObjectsOfType<game::Projectile>()) {
+        const Vec3 d = shot->Direction();
+        if (shot->isActiveAndEnabled())
+            s.shots.push_back({shot->transform().position(), Vec3(d.x, 0.0f, d.z) * shot->_speed});
+    }
     auto levers = scene.LiveComponents<game::LeverComponent>();
     std::sort(levers.begin(), levers.end(), [&scene](const auto* a, const auto* b) {
         return scene.ComesBefore(a->gameObject(), b->gameObject());

@@ -1,6 +1,7 @@
 // What the autoplayer sees of a level, as a person sees it on the screen: where the player,
-// the ball, the enemies, the levers and the finish are, which buttons are up, and whether a
-// straight line along the ground runs into a wall. It changes nothing in the scene.
+// the ball, the enemies and their shots, the levers and the finish are, which buttons are up,
+// and whether a straight line along the ground runs into a wall. It changes nothing in the
+// scene.
 #pragma once
 
 #include "engine/math/MathUtil.h"
@@ -26,6 +27,12 @@ struct Sighted {
     bool shielded = false;
 };
 
+/// A shot in flight, as its glow moves across the screen.
+struct Shot {
+    Vec3 position{0.0f};
+    Vec3 velocity{0.0f};  ///< horizontal (m/s)
+};
+
 struct Sight {
     bool hasPlayer = false;
     Vec3 player{0.0f};
@@ -35,6 +42,7 @@ struct Sight {
     std::vector<Sighted> enemies;
     std::vector<Sighted> levers;
     std::vector<Sighted> finishes;
+    std::vector<Shot> shots;
     /// How the throw bends toward an enemy near its line: the least alignment (cosine) and the
     /// farthest enemy it bends to; no bending when the ball has no such aid.
     float assistAlignment = 2.0f;
