@@ -48,6 +48,8 @@ constexpr double kWalkAtMost = 4.0;
 constexpr double kWaitForOpeningAtMost = 7.0;
 // A wall met this near the spot where the ball stops against another makes a corner (m).
 constexpr float kCornerWithin = 1.5f;
+// A lever or pad farther than this from the ball is better struck from nearer (m).
+constexpr float kStageBeyond = 12.0f;
 // How far a throw rolls the ball on open ground, near enough (m).
 constexpr float kRollLength = 12.0f;
 // The share of the roll left after a wall that a rebound keeps, near enough.
@@ -457,6 +459,13 @@ std::optional<Autoplayer::Aim> Autoplayer::Plan(const Sight& sight) {
     // it is in plain sight.
     if (aim && aim->score >= 2.0f)
         if (auto move = Reposition(sight, targets.front())) return move;
+    // A lever or the pad far off, even in plain sight, is struck surer from nearer: first a
+    // throw to open ground at most half as far from it, when there is one. (An enemy moves,
+    // and is a bigger target.)
+    const float far = FlatDistance(sight.ball, targets.front().position);
+    if (aim && !CurrentTarget(sight) && far > kStageBeyond)
+        if (auto move = Reposition(sight, targets.front()); move && move->leftToGo < 0.5f * far)
+            return move;
     return aim;
 }
 
@@ -502,6 +511,7 @@ std::optional<Autoplayer::Aim> Autoplayer::Reposition(const Sight& sight, const 
             bestValue = value;
             // Scored as a miss: the throw after it is the one meant to strike.
             best = Aim{u, pull, target.name + " from open ground", 5.0f, target.position};
+            best->leftToGo = d;
             best->flight = u;
             best->ballAt = sight.ball;
         }
