@@ -4,6 +4,9 @@
 #                                                 FIRST-LAST (1-32), and the summary rows
 #   tools/autoplay-table.sh game [FIRST LAST]     the whole game from fresh preferences, the
 #                                                 first 26 levels, on seeds FIRST-LAST (1-8)
+#   tools/autoplay-table.sh long [FIRST LAST]     60,000 frames from fresh preferences on seeds
+#                                                 FIRST-LAST (1-30): the levels started, won and
+#                                                 the slowest, and flights against releases
 # GAME (default build/release/app/tether), CONTENT (content/) and JOBS (4 runs at once) may
 # be set in the environment. Needs a built game (make build) and jq (in tools/deps.txt).
 set -euo pipefail
@@ -21,18 +24,21 @@ levels=(tutorial_1 tutorial_2 tutorial_3 main_1 main_2 main_3 main_4 main_5 main
         main_9 main_10)
 par() { sed -n 's/^ *_parTime: *\([0-9.]*\).*/\1/p' "$content/levels/$1.yaml" | head -n 1; }
 
-# run NAME LEVEL SEED FRAMES: one headless run from preferences stored at LEVEL; the report
-# lands in $work/NAME.json.
+# run NAME LEVEL SEED FRAMES: one headless run from preferences stored at LEVEL (- for fresh
+# preferences); the report lands in $work/NAME.json.
 run() {
     local prefs="$work/$1.prefs"
     mkdir -p "$prefs"
-    printf 'tether-prefs 1\nLevel=%s\nend 1\n' "$2" > "$prefs/prefs.txt"
+    [ "$2" = - ] || printf 'tether-prefs 1\nLevel=%s\nend 1\n' "$2" > "$prefs/prefs.txt"
     "$game" --content "$content" --headless --autoplay --scene game --seed "$3" \
         --frames "$4" --prefs "$prefs" --report "$work/$1.json" > "$prefs/log" 2>&1 ||
         { echo "seed $3, level $2: the game failed" >&2; cat "$prefs/log" >&2; exit 1; }
 }
 export -f run
 export game content work
+# The par times by level file, as JSON.
+pars=$(for name in "${levels[@]}"; do echo "levels/$name.yaml $(par "$name")"; done |
+    jq -Rn '[inputs | split(" ") | {(.[0]): (.[1] | tonumber)}] | add')
 
 if [ "$mode" = levels ]; then
     first=${2:-1} last=${3:-32}
@@ -77,9 +83,8 @@ if [ "$mode" = levels ]; then
     printf '%s\n%s\n%s\n' "$parRow" "$parWon" "$twiceWon"
 elif [ "$mode" = game ]; then
     first=${2:-1} last=${3:-8}
-    for s in $(seq "$first" "$last"); do echo "G_S$s 0 $s 80000"; done |
+    for s in $(seq "$first" "$last"); do echo "G_S$s - $s 80000"; done |
         xargs -P "$jobs" -n 4 bash -c 'run "$@"' _
-    pars=$(for name in "${levels[@]}"; do echo "\"levels/$name.yaml\": $(par "$name"),"; done)
     echo "| seed | levels won | game seconds | launches | slowest level |"
     echo "|---|---|---|---|---|"
     for s in $(seq "$first" "$last"); do
@@ -91,11 +96,21 @@ elif [ "$mode" = game ]; then
             "\($slow.seconds | round) s |"' "$work/G_S$s.json"
     done
     # The slowest level of all these runs against its par.
-    jq -rs "{${pars%,}} as \$par |
-        [.[].autoplay[:26][] | {level, r: (.seconds / \$par[.level])}] | max_by(.r) |
-        \"\nNo level of these runs takes more than \(.r * 100 | round / 100) times its par \" +
-        \"(\(.level | ltrimstr(\"levels/\") | rtrimstr(\".yaml\"))).\"" "$work"/G_S*.json
+    jq -rs --argjson par "$pars" '[.[].autoplay[:26][] | {level, r: (.seconds / $par[.level])}] |
+        max_by(.r) | "\nNo level of these runs takes more than \(.r * 100 | round / 100) " +
+        "times its par (\(.level | ltrimstr("levels/") | rtrimstr(".yaml")))."' "$work"/G_S*.json
+elif [ "$mode" = long ]; then
+    first=${2:-1} last=${3:-30}
+    for s in $(seq "$first" "$last"); do echo "R_S$s - $s 60000"; done |
+        xargs -P "$jobs" -n 4 bash -c 'run "$@"' _
+    jq -rs --argjson par "$pars" '[.[].autoplay[]] as $l |
+        ([$l[] | select(.won)] | max_by(.seconds)) as $slow |
+        "\($l | length) levels started, \([$l[] | select(.won)] | length) won, " +
+        "\([$l[] | select(.won | not)] | length) not won when the run stopped; the slowest " +
+        "win \($slow.seconds | round) s (\($slow.level | ltrimstr("levels/") | rtrimstr(".yaml")), " +
+        "par \($par[$slow.level])); runs with more flights than releases: " +
+        "\([.[] | select(.launches > .releases)] | length)"' "$work"/R_S*.json
 else
-    sed -n '2,8p' "$0" >&2
+    sed -n '2,11p' "$0" >&2
     exit 2
 fi
