@@ -260,10 +260,10 @@ TEST_F(QueryTest, DynamicBodyNearSeesOnlySimulatedBodies) {
         float radius;
         bool near;
     } cases[] = {
-        {{0, 0, 0}, 1.0f, false},     // the static wall
-        {{4, 0, 0}, 1.0f, false},     // the kinematic ball
-        {{8, 0, 3}, 0.3f, false},     // the trigger on the dynamic ball, clear of the ball
-        {{8, 0, 0}, 0.3f, true},      // the dynamic ball itself
+        {{0, 0, 0}, 1.0f, false},   // the static wall
+        {{4, 0, 0}, 1.0f, false},   // the kinematic ball
+        {{8, 0, 3}, 0.3f, false},   // the trigger on the dynamic ball, clear of the ball
+        {{8, 0, 0}, 0.3f, true},    // the dynamic ball itself
         {{9.2f, 0, 0}, 0.75f, true},  // its bounds reached from the side
         {{10, 0, 0}, 0.5f, false},
     };
