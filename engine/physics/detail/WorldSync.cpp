@@ -453,7 +453,9 @@ void PhysicsWorld::Impl::RefilterPairs() {
         AddAllowedPairs add;
         add.cache = cache;
         add.self = proxy;
-        broadphase.aabbTest(proxy->m_aabbMin, proxy->m_aabbMax, add);
+        // By its bounds as the broadphase holds them (widened as it moved), as pairs form.
+        const btDbvtVolume& held = static_cast<btDbvtProxy*>(proxy)->leaf->volume;
+        broadphase.aabbTest(held.Mins(), held.Maxs(), add);
     }
     gainedPairs.clear();
 }
