@@ -141,13 +141,12 @@ bool NavMeshAgent::WouldPinBody(const Vec3& from, const Vec3& to) const {
     const LayerMask touches = layersMeeting(gameObject().layer());
     // What the agent's body would touch where it is going.
     std::array<Ref<Collider>, 8> found;
-    const int n =
-        Physics::OverlapSphere(e, centre, _radius + 0.02f, found, touches, QueryTriggers::Ignore);
+    const int n = Physics::OverlapSphereDynamic(e, centre, _radius + 0.02f, found, touches);
     for (int i = 0; i < n; ++i) {
         Collider* c = found[static_cast<std::size_t>(i)].Get();
         if (!c) continue;
         Rigidbody* body = c->attachedRigidbody();
-        if (!body || body == own || body->isKinematic()) continue;
+        if (!body || body == own) continue;
         const Bounds b = c->bounds();
         if (glm::dot(b.center - from, dir) <= 0.0f) continue;  // behind: it is not pushed
         // Would it be pushed into something that does not give way?

@@ -24,6 +24,12 @@ int Physics::OverlapSphere(Engine& engine, const Vec3& centre, float radius,
     return world ? world->OverlapSphere(centre, radius, results, mask, triggers) : 0;
 }
 
+int Physics::OverlapSphereDynamic(Engine& engine, const Vec3& centre, float radius,
+                                  std::span<Ref<Collider>> results, LayerMask mask) {
+    PhysicsWorld* world = PhysicsWorld::Of(engine);
+    return world ? world->OverlapSphereDynamic(centre, radius, results, mask) : 0;
+}
+
 bool Physics::DynamicBodyNear(Engine& engine, const Vec3& centre, float radius) {
     PhysicsWorld* world = PhysicsWorld::Of(engine);
     return world && world->DynamicBodyNear(centre, radius);

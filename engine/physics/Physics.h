@@ -36,6 +36,13 @@ public:
                              std::span<Ref<Collider>> results,
                              LayerMask mask = LayerMask::Everything(),
                              QueryTriggers triggers = QueryTriggers::UseGlobal);
+    /// The solid colliders on `mask` of dynamic bodies (ones the simulation moves, not
+    /// kinematic) touching the sphere, written into `results` in OverlapSphere's order. The
+    /// static and kinematic colliders around take no places in `results`, so in a crowd the
+    /// few bodies that can be pushed are all found.
+    static int OverlapSphereDynamic(Engine& engine, const Vec3& centre, float radius,
+                                    std::span<Ref<Collider>> results,
+                                    LayerMask mask = LayerMask::Everything());
     /// Whether a dynamic body (one the simulation moves, not kinematic) may touch the sphere:
     /// its bounding box meets the sphere's. A cheap test that lets work which matters only
     /// beside such a body be skipped everywhere else.

@@ -27,7 +27,6 @@ bool Finite(const Vec3& v) {
 PhysicsWorld::Impl::Impl(Engine& e) : engine(&e) {
     filter.project = &e.project();
     world.getPairCache()->setOverlapFilterCallback(&filter);
-    dispatcher.setNearCallback(&TestPairThatMatters);
     // Gravity, forces and drag are integrated by the world itself, per body, before each step.
     world.setGravity(btVector3(0, 0, 0));
     // Only moving objects need their bounds refreshed; moved static ones are refreshed by hand.
@@ -297,6 +296,11 @@ int PhysicsWorld::OverlapSphere(const Vec3& centre, float radius, std::span<Ref<
                                  ? _impl->engine->project().queriesHitTriggers
                                  : triggers == QueryTriggers::Collide;
     return _impl->OverlapSphere(centre, radius, results, mask, hitTriggers);
+}
+
+int PhysicsWorld::OverlapSphereDynamic(const Vec3& centre, float radius,
+                                       std::span<Ref<Collider>> results, LayerMask mask) {
+    return _impl->OverlapSphereDynamic(centre, radius, results, mask);
 }
 
 bool PhysicsWorld::DynamicBodyNear(const Vec3& centre, float radius) {

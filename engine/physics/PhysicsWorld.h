@@ -36,6 +36,9 @@ public:
     /// Colliders touching a sphere; see Physics::OverlapSphere.
     int OverlapSphere(const Vec3& centre, float radius, std::span<Ref<Collider>> results,
                       LayerMask mask, QueryTriggers triggers);
+    /// Solid colliders of dynamic bodies touching a sphere; see Physics::OverlapSphereDynamic.
+    int OverlapSphereDynamic(const Vec3& centre, float radius, std::span<Ref<Collider>> results,
+                             LayerMask mask);
     /// See Physics::DynamicBodyNear.
     bool DynamicBodyNear(const Vec3& centre, float radius);
 

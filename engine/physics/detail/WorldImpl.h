@@ -28,18 +28,15 @@ inline ObjectInfo InfoOf(const btBroadphaseProxy* proxy) {
     return InfoOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
 }
 
-/// Keeps pairs of objects apart unless their layers collide; nothing static meets static.
+/// Keeps pairs of objects apart unless their layers collide and something can come of their
+/// meeting: nothing static meets static, and solid parts that the simulation does not move
+/// (static, kinematic) push nothing into each other and report no collision, so such a pair
+/// forms only with a trigger in it. A crowd of kinematic walkers thus holds no pairs among
+/// itself; a body the simulation starts to move gains its pairs when it switches.
 struct LayerFilter : btOverlapFilterCallback {
     const ProjectSettings* project = nullptr;
     bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
 };
-
-/// Tests a pair for contact only when it can matter: solid parts that the simulation does not
-/// move (static, kinematic) push nothing into each other and report no collision, so such a
-/// pair is tested only with a trigger in it. The pair itself stays with the broadphase, so
-/// the simulation meets the others in the same order as when every pair was tested.
-void TestPairThatMatters(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
-                         const btDispatcherInfo& info);
 
 /// Two colliders touching after a step, keyed by their ids (lower first).
 struct ContactPair {
@@ -137,6 +134,8 @@ struct PhysicsWorld::Impl {
                  LayerMask mask, bool hitTriggers);
     int OverlapSphere(const Vec3& centre, float radius, std::span<Ref<Collider>> results,
                       LayerMask mask, bool hitTriggers);
+    int OverlapSphereDynamic(const Vec3& centre, float radius, std::span<Ref<Collider>> results,
+                             LayerMask mask);
     bool DynamicBodyNear(const Vec3& centre, float radius);
     void DrawColliders(DebugDraw& draw) const;
 };

@@ -128,6 +128,17 @@ struct Gather : btBroadphaseAabbCallback {
     }
 };
 
+/// The candidates the simulation moves (triggers riding on a body are kinematic objects).
+struct GatherDynamic : btBroadphaseAabbCallback {
+    std::vector<const BodyRecord*> bodies;
+    bool process(const btBroadphaseProxy* proxy) override {
+        auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (o->isStaticOrKinematicObject()) return true;
+        if (const BodyRecord* b = InfoOf(o).body) bodies.push_back(b);
+        return true;
+    }
+};
+
 /// Whether any candidate is an object the simulation moves (triggers riding on a body are
 /// kinematic objects).
 struct AnyDynamic : btBroadphaseAabbCallback {
@@ -178,6 +189,34 @@ bool PhysicsWorld::Impl::Raycast(const Vec3& origin, const Vec3& direction, Rayc
     return true;
 }
 
+namespace {
+/// Collects the colliders that touch a sphere and writes them out in a stable order: the
+/// order in which they joined the world.
+struct Touching {
+    Vec3 centre;
+    float radius;
+    LayerMask mask;
+    bool hitTriggers;
+    std::vector<ColliderRecord*> found;
+    void Consider(ColliderRecord* rec) {
+        if (!Accepts(*rec, mask, hitTriggers)) return;
+        const Vec3 q = ClosestPoint(*rec->collider, centre);
+        if (glm::dot(q - centre, q - centre) <= radius * radius) found.push_back(rec);
+    }
+    void ConsiderSolidsOf(const BodyRecord& b) {
+        for (ColliderRecord* s : b.solids) Consider(s);
+    }
+    int Write(std::span<Ref<Collider>> results, DebugDraw& draw) {
+        std::sort(found.begin(), found.end(),
+                  [](const ColliderRecord* x, const ColliderRecord* y) { return x->id < y->id; });
+        const std::size_t n = std::min(found.size(), results.size());
+        for (std::size_t i = 0; i < n; ++i) results[i] = found[i]->ref;
+        if (draw.enabled()) draw.DrawWireSphere(centre, radius, n ? kRayHit : kRayMiss);
+        return static_cast<int>(n);
+    }
+};
+}  // namespace
+
 int PhysicsWorld::Impl::OverlapSphere(const Vec3& centre, float radius,
                                       std::span<Ref<Collider>> results, LayerMask mask,
                                       bool hitTriggers) {
@@ -186,27 +225,36 @@ int PhysicsWorld::Impl::OverlapSphere(const Vec3& centre, float radius,
     Gather cb;
     const btVector3 r(radius, radius, radius);
     broadphase.aabbTest(ToBt(centre) - r, ToBt(centre) + r, cb);
-    std::vector<ColliderRecord*> found;
-    auto consider = [&](ColliderRecord* rec) {
-        if (!Accepts(*rec, mask, hitTriggers)) return;
-        const Vec3 q = ClosestPoint(*rec->collider, centre);
-        if (glm::dot(q - centre, q - centre) <= radius * radius) found.push_back(rec);
-    };
+    Touching touching{centre, radius, mask, hitTriggers, {}};
     for (const btCollisionObject* o : cb.objects) {
         const ObjectInfo info = InfoOf(o);
         if (info.collider)
-            consider(info.collider);
+            touching.Consider(info.collider);
         else if (info.body)
-            for (ColliderRecord* s : info.body->solids) consider(s);
+            touching.ConsiderSolidsOf(*info.body);
     }
-    // A stable order: the order in which the colliders joined the world.
-    std::sort(found.begin(), found.end(),
-              [](const ColliderRecord* x, const ColliderRecord* y) { return x->id < y->id; });
-    const std::size_t n = std::min(found.size(), results.size());
-    for (std::size_t i = 0; i < n; ++i) results[i] = found[i]->ref;
-    if (engine->debugDraw().enabled())
-        engine->debugDraw().DrawWireSphere(centre, radius, n ? kRayHit : kRayMiss);
-    return static_cast<int>(n);
+    return touching.Write(results, engine->debugDraw());
+}
+
+int PhysicsWorld::Impl::OverlapSphereDynamic(const Vec3& centre, float radius,
+                                             std::span<Ref<Collider>> results, LayerMask mask) {
+    if (needsSync) Sync();
+    if (!(radius >= 0.0f) || results.empty()) return 0;
+    const btVector3 r(radius, radius, radius);
+    const btVector3 lo = ToBt(centre) - r, hi = ToBt(centre) + r;
+    Touching touching{centre, radius, mask, false, {}};
+    if (dynamicBodies.size() > kFewDynamicBodies) {
+        GatherDynamic cb;
+        broadphase.aabbTest(lo, hi, cb);
+        for (const BodyRecord* b : cb.bodies) touching.ConsiderSolidsOf(*b);
+    } else {
+        const btDbvtVolume box = btDbvtVolume::FromMM(lo, hi);
+        for (const BodyRecord* b : dynamicBodies) {
+            const auto* proxy = static_cast<const btDbvtProxy*>(b->body->getBroadphaseHandle());
+            if (proxy && Intersect(proxy->leaf->volume, box)) touching.ConsiderSolidsOf(*b);
+        }
+    }
+    return touching.Write(results, engine->debugDraw());
 }
 
 bool PhysicsWorld::Impl::DynamicBodyNear(const Vec3& centre, float radius) {

@@ -125,19 +125,12 @@ bool Trigger(const ObjectInfo& info) {
 }
 }  // namespace
 
-void TestPairThatMatters(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
-                         const btDispatcherInfo& info) {
-    const ObjectInfo a = InfoOf(pair.m_pProxy0);
-    const ObjectInfo b = InfoOf(pair.m_pProxy1);
-    if (!Simulated(a) && !Simulated(b) && !Trigger(a) && !Trigger(b)) return;
-    btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
-}
-
 bool LayerFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const {
     const ObjectInfo ia = InfoOf(a);
     const ObjectInfo ib = InfoOf(b);
     if (!ia.body && !ib.body) return false;  // static geometry never meets static geometry
     if (ia.body == ib.body) return false;    // parts of one body
+    if (!Simulated(ia) && !Simulated(ib) && !Trigger(ia) && !Trigger(ib)) return false;
     return project->LayersCollide(ia.layer, ib.layer);
 }
 
@@ -352,6 +345,12 @@ void PhysicsWorld::Impl::SwitchKinematic(BodyRecord& b) {
     SetSweeps(b);
     SetActivation(b);
     WakeAround(body);
+    // Moved by the simulation now, it meets the kinematic and static solids around it; moved
+    // by its script now, its pairs with them are of no more use.
+    if (b.kinematic)
+        b.lostPairs = refilterPairs = true;
+    else
+        gainedPairs.push_back(&b);
 }
 
 void PhysicsWorld::Impl::SyncBody(BodyRecord& b) {
@@ -454,7 +453,9 @@ void PhysicsWorld::Impl::RefilterPairs() {
         AddAllowedPairs add;
         add.cache = cache;
         add.self = proxy;
-        broadphase.aabbTest(proxy->m_aabbMin, proxy->m_aabbMax, add);
+        // By its bounds as the broadphase holds them (widened as it moved), as pairs form.
+        const btDbvtVolume& held = static_cast<btDbvtProxy*>(proxy)->leaf->volume;
+        broadphase.aabbTest(held.Mins(), held.Maxs(), add);
     }
     gainedPairs.clear();
 }

@@ -213,10 +213,16 @@ TEST_F(ContactTest, LayersThatDoNotCollidePassThroughAndChangesActNextStep) {
 }
 
 // Only objects that can touch are kept as pairs by the world (their count is what a crowded
-// fight costs): static geometry with static geometry, two parts of one body and layers that
-// never meet form none, however much they overlap.
+// fight costs): static geometry with static geometry, two parts of one body, layers that
+// never meet and solids that the simulation does not move (static, kinematic) form none,
+// however much they overlap; a trigger meets a kinematic body.
 TEST_F(ContactTest, OnlyObjectsThatCanTouchAreKeptAsPairs) {
     engine().project().SetLayersCollide(8, 9, false);
+    auto kinematicBall = [this](const char* name, const Vec3& at) -> GameObject& {
+        GameObject& o = Ball(name, at);
+        o.GetComponent<Rigidbody>()->SetIsKinematic(true);
+        return o;
+    };
     struct Case {
         const char* name;
         int pairs;
@@ -226,6 +232,31 @@ TEST_F(ContactTest, OnlyObjectsThatCanTouchAreKeptAsPairs) {
          [this] {
              StaticBox("Box", {0, 0, 0}, {2, 2, 2});
              Ball("Ball", {0, 0, 0});
+         }},
+        {"a kinematic ball in a static box", 0,
+         [&] {
+             StaticBox("Box", {0, 0, 0}, {2, 2, 2});
+             kinematicBall("Ball", {0, 0, 0});
+         }},
+        {"two kinematic balls", 0,
+         [&] {
+             kinematicBall("A", {0, 0, 0});
+             kinematicBall("B", {0.5f, 0, 0});
+         }},
+        {"a kinematic ball in a static trigger", 1,
+         [&] {
+             StaticBox("Zone", {0, 0, 0}, {2, 2, 2})
+                 .GetComponent<BoxCollider>()
+                 ->SetIsTrigger(true);
+             kinematicBall("Ball", {0, 0, 0});
+         }},
+        {"a kinematic ball's trigger and another kinematic ball", 1,
+         [&] {
+             GameObject& carrier = kinematicBall("Carrier", {0, 0, 0});
+             GameObject& zone = Create("Zone", &carrier);
+             zone.transform().SetLocalPosition({2, 0, 0});
+             zone.AddComponent<SphereCollider>().SetIsTrigger(true);
+             kinematicBall("Other", {2.5f, 0, 0});
          }},
         {"two static boxes", 0,
          [this] {
@@ -285,6 +316,34 @@ TEST_F(ContactTest, AMovingBodysBoundsReachAheadOfItAsFarAsTheProjectSays) {
         ASSERT_NEAR(ball.transform().position().x, 0.1f, 1e-4f);
         EXPECT_EQ(world->BoundsPairCount(), static_cast<std::size_t>(c.pairs));
     }
+}
+
+// A kinematic body holds no pair with the kinematic and static solids it overlaps. Handed to
+// the simulation, it gains them at once, without either side moving: it is told of the
+// collision and pushed out. Made kinematic again, it drops them.
+TEST_F(ContactTest, ABodyMadeDynamicGainsThePairsOfWhatItOverlaps) {
+    GameObject& pusher = Ball("Pusher", {0, 0, 0});
+    pusher.GetComponent<Rigidbody>()->SetIsKinematic(true);
+    GameObject& ball = Ball("Ball", {0.6f, 0, 0}, 0.25f);
+    Rigidbody& body = *ball.GetComponent<Rigidbody>();
+    body.SetIsKinematic(true);
+    body.SetUseGravity(false);
+    auto& log = ball.AddComponent<ContactRecorder>();
+    FixedSteps(3);
+    ASSERT_EQ(world->BoundsPairCount(), 0u);
+
+    body.SetIsKinematic(false);
+    FixedSteps();
+    EXPECT_EQ(world->BoundsPairCount(), 1u);
+    EXPECT_EQ(log.log, (std::vector<std::string>{"hit Pusher"}));
+    FixedSteps(20);
+    EXPECT_GT(ball.transform().position().x, 0.74f) << "pushed clear of the kinematic ball";
+    EXPECT_NEAR(pusher.transform().position().x, 0.0f, 1e-6f);
+
+    body.SetIsKinematic(true);
+    ball.transform().SetPosition({0.6f, 0, 0});
+    FixedSteps();
+    EXPECT_EQ(world->BoundsPairCount(), 0u);
 }
 
 // A body that changes layer keeps its place in the world: pairs it already had are dropped

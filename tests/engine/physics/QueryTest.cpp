@@ -7,6 +7,8 @@
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Physics.h"
 
+#include <array>
+
 namespace tether::test {
 namespace {
 
@@ -272,6 +274,55 @@ TEST_F(QueryTest, DynamicBodyNearSeesOnlySimulatedBodies) {
     FixedSteps();
     EXPECT_FALSE(Physics::DynamicBodyNear(engine(), {8, 0, 0}, 0.3f)) << "seen where it stood";
     EXPECT_TRUE(Physics::DynamicBodyNear(engine(), {20, 0, 0}, 0.3f));
+}
+
+// Only solid colliders of bodies the simulation moves are reported, on the mask, in the order
+// they joined the world; the many static and kinematic colliders around take none of the
+// places in the buffer. The same with few simulated bodies and with a crowd of them far away.
+TEST_F(QueryTest, OverlapSphereDynamicFindsOnlySimulatedBodiesInACrowd) {
+    for (const int crowd : {0, 40}) {
+        SCOPED_TRACE(crowd);
+        const std::vector<GameObject*> roots = scene().roots();
+        for (GameObject* o : roots) scene().Destroy(*o);
+        for (int i = 0; i < crowd; ++i)
+            Ball("Far" + std::to_string(i), {100.0f + 2.0f * i, 0, 50})
+                .GetComponent<Rigidbody>()
+                ->SetUseGravity(false);
+        // Twelve static and kinematic colliders joined before the bodies to be found.
+        for (int i = 0; i < 6; ++i) {
+            StaticBox("Wall" + std::to_string(i), {0, 0, 0}, {1, 1, 1});
+            Ball("Walker" + std::to_string(i), {0.2f, 0, 0})
+                .GetComponent<Rigidbody>()
+                ->SetIsKinematic(true);
+        }
+        GameObject& pushed = Ball("Pushed", {0.4f, 0, 0}, 0.25f);
+        GameObject& zone = Create("Zone", &pushed);
+        zone.AddComponent<SphereCollider>().SetIsTrigger(true);
+        GameObject& other = Ball("OtherLayer", {-0.4f, 0, 0}, 0.25f);
+        other.SetLayer(3);
+        GameObject& away = Ball("Away", {3, 0, 0}, 0.25f);
+        for (GameObject* o : {&pushed, &other, &away})
+            o->GetComponent<Rigidbody>()->SetUseGravity(false);
+        FixedSteps();
+        struct Case {
+            const char* name;
+            LayerMask mask;
+            std::vector<std::string> found;
+        } cases[] = {
+            {"every layer", LayerMask::Everything(), {"Pushed", "OtherLayer"}},
+            {"the default layer", LayerMask::Of(0), {"Pushed"}},
+            {"no layer", LayerMask{0}, {}},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            std::array<Ref<Collider>, 8> results;
+            const int n = Physics::OverlapSphereDynamic(engine(), {0, 0, 0}, 0.5f, results, c.mask);
+            std::vector<std::string> names;
+            for (int i = 0; i < n; ++i)
+                names.push_back(results[static_cast<std::size_t>(i)]->gameObject().name());
+            EXPECT_EQ(names, c.found);
+        }
+    }
 }
 
 // The bodies counted follow the simulation's: switched to kinematic and back, disabled and
