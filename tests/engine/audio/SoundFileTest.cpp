@@ -64,7 +64,9 @@ TEST(SoundFileTest, EveryShippedSoundRendersTheSameSamplesTwiceLastsAsLongUnrend
         // Read for a run that is never heard: no samples, but the same length.
         auto measured = LoadSoundFile(*bytes, path, errors, false);
         ASSERT_TRUE(measured);
-        if (path.ends_with(".yaml")) EXPECT_TRUE(measured->samples.empty());
+        if (path.ends_with(".yaml")) {
+            EXPECT_TRUE(measured->samples.empty());
+        }
         EXPECT_EQ(measured->Duration(), first->Duration());
         EXPECT_EQ(first->length, first->samples.size());
         if (!first->loop) {

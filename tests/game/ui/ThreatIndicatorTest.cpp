@@ -69,10 +69,18 @@ TEST_P(ThreatCaseTest, AMarkerStandsOnTheEdgeBeyondWhichTheThreatIs) {
     if (!c.shown) return;
     const Vec2 p = marker->anchoredPosition();
     const Vec2 half = Half();
-    if (c.edgeX > 0) EXPECT_NEAR(p.x, half.x - indicator._sideMargin, 0.5f);
-    if (c.edgeX < 0) EXPECT_NEAR(p.x, -half.x + indicator._sideMargin, 0.5f);
-    if (c.edgeY > 0) EXPECT_NEAR(p.y, half.y - indicator._topMargin, 0.5f);
-    if (c.edgeY < 0) EXPECT_NEAR(p.y, -half.y + indicator._bottomMargin, 0.5f);
+    if (c.edgeX > 0) {
+        EXPECT_NEAR(p.x, half.x - indicator._sideMargin, 0.5f);
+    }
+    if (c.edgeX < 0) {
+        EXPECT_NEAR(p.x, -half.x + indicator._sideMargin, 0.5f);
+    }
+    if (c.edgeY > 0) {
+        EXPECT_NEAR(p.y, half.y - indicator._topMargin, 0.5f);
+    }
+    if (c.edgeY < 0) {
+        EXPECT_NEAR(p.y, -half.y + indicator._bottomMargin, 0.5f);
+    }
     // Its +y turned toward the threat: from the centre outward.
     const float z = glm::radians(marker->transform().localEulerAngles().z);
     const Vec2 up(-std::sin(z), std::cos(z));
