@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 namespace tether::physics_detail {
@@ -106,6 +108,8 @@ struct PhysicsWorld::Impl {
     std::vector<physics_detail::ContactPair> pairs;  // sorted, from the last step
     std::deque<physics_detail::ContactEvent> events;
     bool dispatching = false;
+    /// Component types known to hear contacts (true) or not (false).
+    std::unordered_map<const std::type_info*, bool> listenerTypes;
 
     // Synchronisation with the scene (WorldSync.cpp) and the step (PhysicsWorld.cpp)
     void Sync();
