@@ -70,8 +70,8 @@ bool QuietCollider(const ColliderRecord* r) {
     return r->owner && QuietBody(r->owner);
 }
 
-// Whether a component hears contacts is a matter of its C++ type: each type is cast once.
-// (Two records of one type, should the program hold two, only cost a second cast.)
+// Whether a component hears contacts is a matter of its C++ type, so each type is cast once
+// (a type the program happens to describe twice is cast twice, with the same answer).
 void CollectListeners(GameObject& object, std::unordered_map<const std::type_info*, bool>& known,
                       std::vector<Ref<Component>>& out) {
     for (auto& c : object.components()) {
