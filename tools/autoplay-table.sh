@@ -1,7 +1,8 @@
 #!/bin/bash
 # Plays the built-in player headless and prints the Markdown tables of docs/autoplay-table.md.
 #   tools/autoplay-table.sh levels [FIRST LAST]   every level started on its own, on seeds
-#                                                 FIRST-LAST (1-32), and the summary rows
+#                                                 FIRST-LAST (1-32), and the summary rows (the
+#                                                 last: how often the player was struck down)
 #   tools/autoplay-table.sh game [FIRST LAST]     the whole game from fresh preferences, the
 #                                                 first 26 levels, on seeds FIRST-LAST (1-8)
 #   tools/autoplay-table.sh long [FIRST LAST]     60,000 frames from fresh preferences on seeds
@@ -56,31 +57,35 @@ if [ "$mode" = levels ]; then
     done
     echo "$header"
     echo "$rule"
-    declare -a inPar inTwice
+    declare -a inPar inTwice lost
     for s in $(seq "$first" "$last"); do
         row="| $s |"
         for n in "${!levels[@]}"; do
             p=$(par "${levels[$n]}")
             cell=$(jq -r --argjson par "$p" '.autoplay[0] |
                 ((.seconds | round | tostring) + " s, " + (.launches | tostring)) as $c |
-                if (.won and .seconds <= $par) then "\($c)|1|1"
-                elif (.won and .seconds <= 2 * $par) then "*\($c)*|0|1"
-                else "**not won** (\($c))|0|0" end' "$work/L${n}_S$s.json")
-            IFS='|' read -r text p1 p2 <<< "$cell"
+                (.tries - 1) as $lost |
+                if (.won and .seconds <= $par) then "\($c)|1|1|\($lost)"
+                elif (.won and .seconds <= 2 * $par) then "*\($c)*|0|1|\($lost)"
+                else "**not won** (\($c))|0|0|\($lost)" end' "$work/L${n}_S$s.json")
+            IFS='|' read -r text p1 p2 p3 <<< "$cell"
             inPar[n]=$(( ${inPar[n]:-0} + p1 ))
             inTwice[n]=$(( ${inTwice[n]:-0} + p2 ))
+            lost[n]=$(( ${lost[n]:-0} + p3 ))
             row+=" $text |"
         done
         echo "$row"
     done
     count=$(( last - first + 1 ))
     parRow="| par (s) |" parWon="| won within par |" twiceWon="| won within 2× par |"
+    lostRow="| player lost (retries) |"
     for n in "${!levels[@]}"; do
         parRow+=" $(par "${levels[$n]}") |"
         parWon+=" ${inPar[n]}/$count |"
         twiceWon+=" ${inTwice[n]}/$count |"
+        lostRow+=" ${lost[n]} |"
     done
-    printf '%s\n%s\n%s\n' "$parRow" "$parWon" "$twiceWon"
+    printf '%s\n%s\n%s\n%s\n' "$parRow" "$parWon" "$twiceWon" "$lostRow"
 elif [ "$mode" = game ]; then
     first=${2:-1} last=${3:-8}
     for s in $(seq "$first" "$last"); do echo "G_S$s - $s 80000"; done |
