@@ -232,12 +232,13 @@ INSTANTIATE_TEST_SUITE_P(
                       SeedTableRow{"levels/main_6.yaml", 30, 32},
                       SeedTableRow{"levels/main_7.yaml", 30, 32},
                       SeedTableRow{"levels/main_8.yaml", 30, 32},
-                      // Still short of par on four of these seeds and not won in twice par on
-                      // seed 12 (about one seed in five short of par, and a few seeds more or
-                      // less whenever the simulation's order of contacts changes): the second
-                      // lever, seen through the first gate, takes the built-in player several
-                      // throws.
-                      SeedTableRow{"levels/main_9.yaml", 24, 31},
+                      // Won within twice par on every seed, but over par on four of them, by
+                      // one to five seconds (about one seed in twelve over seeds 1-192, and a
+                      // few seeds more or less whenever the simulation's order of contacts
+                      // changes): the second lever, seen from the first yard only through the
+                      // first gate, and a ball caught in a corner pocket take the built-in
+                      // player several throws.
+                      SeedTableRow{"levels/main_9.yaml", 28, 32},
                       SeedTableRow{"levels/main_10.yaml", 30, 32}),
     [](const ::testing::TestParamInfo<SeedTableRow>& info) {
         return LevelCaseName({0, info.param.file}).substr(2);
@@ -246,7 +247,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The whole game from fresh preferences, every listed level twice over, on seeds 1-8: each
 // level won, none held up for four times its par (a stuck level never ends; the slowest of
-// these runs takes 1.7 times its par on one level, docs/autoplay-table.md).
+// these runs takes 1.3 times its par on one level, docs/autoplay-table.md).
 class AutoplayWholeGame : public ::testing::TestWithParam<int> {};
 
 TEST_P(AutoplayWholeGame, EveryLevelIsWonTwiceOverWithoutAStall) {
