@@ -66,6 +66,9 @@ constexpr float kBankUnsure = 0.3f;
 // An enemy this near the player is about to strike: the player steps away from it rather
 // than toward it (m); a chaser's blow reaches about a metre from its middle.
 constexpr float kDodgeWithin = 2.0f;
+// How hard the blows must push (AwayFromBlows, up to 1) before the player steps away while
+// waiting for the ball: a chaser about 1.2 m off or nearer, a shot close to its middle.
+constexpr float kStepWhileWaiting = 0.8f;
 // A shot passing nearer the player's middle than this hits (its radius, the player's and a
 // little; m); one due within this long is stepped away from (s).
 constexpr float kShotClear = 0.8f;
@@ -229,6 +232,10 @@ void Autoplayer::Play(Engine& engine, const Sight& sight, double now) {
     switch (_step) {
         case Step::Settle: {
             _doing = "waiting for the ball to settle";
+            // Waiting is no reason to stand where a blow is about to land.
+            if (const Vec3 step = AwayFromBlows(sight, Vec3(0.0f));
+                glm::length(step) > kStepWhileWaiting)
+                _finger.Hold(engine, Vec2(step.x, step.z), 1.0f);
             const bool settled = now - _stillSince >= kStillFor && playerSpeed < 1.0f;
             if (now - _releasedAt < kAfterRelease) return;
             // With chasers about there is no time to wait for the ball to stop: the next
