@@ -45,8 +45,9 @@ if [ "$mode" = levels ]; then
     first=${2:-1} last=${3:-32}
     for n in "${!levels[@]}"; do
         p=$(par "${levels[$n]}")
-        # Twice the par and a little: the tests' limit.
-        frames=$(awk -v p="$p" 'BEGIN { printf "%d", (2 * p + 4) * 60 }')
+        # The test's limit: twice the par and two seconds from the first frame, the end screens
+        # of a lost try included.
+        frames=$(awk -v p="$p" 'BEGIN { printf "%d", (2 * p + 2) * 60 + 1 }')
         for s in $(seq "$first" "$last"); do echo "L${n}_S$s $n $s $frames"; done
     done | xargs -P "$jobs" -n 4 bash -c 'run "$@"' _
 
