@@ -35,6 +35,8 @@ void Shard::Launch(const Vec3& velocity, const Vec3& spinAxis, float spinDegrees
     _lifetime = lifetime;
     _age = 0.0f;
     _startScale = transform().localScale();
+    _position = transform().position();
+    _rotation = transform().rotation();
     _launchFrame = time().frameCount;
     ++_launches;
 }
@@ -56,7 +58,7 @@ void Shard::Update() {
         return;
     }
     _velocity += engine().project().gravity * dt;
-    Vec3 p = transform().position() + _velocity * dt;
+    Vec3 p = _position + _velocity * dt;
     // Resting on the ground: half the shard's height above y = 0, sliding to a stop.
     const float floor = 0.5f * _startScale.y;
     if (p.y < floor) {
@@ -64,10 +66,13 @@ void Shard::Update() {
         _velocity = Vec3(_velocity.x * 0.5f, 0.0f, _velocity.z * 0.5f);
         _spinDegrees *= 0.5f;
     }
-    transform().SetPosition(p);
-    transform().SetRotation(math::AngleAxis(_spinDegrees * dt, _spinAxis) * transform().rotation());
+    _position = p;
+    _rotation = glm::normalize(math::AngleAxis(_spinDegrees * dt, _spinAxis) * _rotation);
+    Transform& t = transform();
+    t.SetPosition(_position);
+    t.SetRotation(_rotation);
     const float remaining = std::clamp(1.0f - _age / _lifetime, 0.0f, 1.0f);
-    transform().SetLocalScale(_startScale * remaining);
+    t.SetLocalScale(_startScale * remaining);
 }
 
 }  // namespace tether::game

@@ -32,6 +32,10 @@ protected:
 
 private:
     Vec3 _velocity{0.0f};
+    // The shard's world pose, kept here as only its flight moves it: reading it back from
+    // the transform each frame cost more than the flight itself.
+    Vec3 _position{0.0f};
+    Quat _rotation{1, 0, 0, 0};
     Vec3 _spinAxis{0, 1, 0};
     float _spinDegrees = 0.0f;
     float _lifetime = 0.5f;
