@@ -28,15 +28,18 @@ GameObject& Shard::Create(Scene& scene, Transform* parent) {
     return go;
 }
 
-void Shard::Launch(const Vec3& velocity, const Vec3& spinAxis, float spinDegrees, float lifetime) {
+void Shard::Launch(const Vec3& position, const Quat& rotation, const Vec3& velocity,
+                   const Vec3& spinAxis, float spinDegrees, float lifetime) {
+    _position = position;
+    _rotation = glm::normalize(rotation);
+    transform().SetPosition(_position);
+    transform().SetRotation(_rotation);
     _velocity = velocity;
     _spinAxis = math::IsApproxZero(spinAxis) ? math::kUp : math::Normalized(spinAxis);
     _spinDegrees = spinDegrees;
     _lifetime = lifetime;
     _age = 0.0f;
     _startScale = transform().localScale();
-    _position = transform().position();
-    _rotation = transform().rotation();
     _launchFrame = time().frameCount;
     ++_launches;
 }

@@ -16,9 +16,11 @@ public:
     /// its components awake.
     static GameObject& Create(Scene& scene, Transform* parent);
 
-    /// Sets the flight from where the shard now is, at its present scale: initial velocity
-    /// (m/s), tumble (degrees/s about `spinAxis`), life (s). It first moves on the next frame.
-    void Launch(const Vec3& velocity, const Vec3& spinAxis, float spinDegrees, float lifetime);
+    /// Places the shard at `position` (world) turned to `rotation` and sets its flight from
+    /// there, at its present scale: initial velocity (m/s), tumble (degrees/s about
+    /// `spinAxis`), life (s). It first moves on the next frame.
+    void Launch(const Vec3& position, const Quat& rotation, const Vec3& velocity,
+                const Vec3& spinAxis, float spinDegrees, float lifetime);
     /// The pool the shard goes back to when its life is over; without one it is destroyed.
     void SetPool(ShardPool* pool);
     /// Flights launched so far: tells one flight of a reused shard from the next.
