@@ -628,7 +628,8 @@ std::optional<Vec3> Autoplayer::LaunchFor(const Vec3& ball, const Vec3& way,
         const Vec3 launch = Mirror(way, face);
         bool intoAnother = false;
         for (const Vec3& other : faces)
-            intoAnother = intoAnother || (glm::dot(other, face) < 0.9f && glm::dot(launch, other) < 0.0f);
+            intoAnother = intoAnother ||
+                          (glm::dot(other, face) < 0.9f && glm::dot(launch, other) < 0.0f);
         if (intoAnother) continue;
         back = _view->FreeDistance(ball, -launch, 3.6f);
         if (back >= room) return launch;

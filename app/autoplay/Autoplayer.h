@@ -59,7 +59,7 @@ private:
         Vec3 flight{0.0f};     // the way the ball goes once the aim aid has bent the throw
         int struck = 0;        // enemies on the ball's straight way
         Vec3 ballAt{0.0f};     // where the ball lay when the aim was taken
-        float leftToGo = 0.0f;  // a throw to open ground: how far from the target it leaves the ball
+        float leftToGo = 0.0f; // a throw to open ground: how far from the target the ball rests
     };
 
     void OnScreens(Engine& engine, double now);
