@@ -146,6 +146,7 @@ struct Evenness {
     double medianUs = 0, worstUs = 0;
     int worstFrame = 0;
     double onePlayWorstUs = 0;  // the worst of the first play alone
+    std::vector<std::pair<int, double>> slowest;  // (frame, µs), the slowest first
 };
 std::map<int, Evenness> g_levels;
 
@@ -201,6 +202,11 @@ void BM_LevelFrames(benchmark::State& state) {
         e.worstUs = *worst;
         e.worstFrame = static_cast<int>(worst - us.begin()) + 1;
         e.onePlayWorstUs = onePlayWorst;
+        for (std::size_t f = 0; f < us.size(); ++f) e.slowest.emplace_back(static_cast<int>(f) + 1, us[f]);
+        const std::size_t kept = std::min<std::size_t>(5, e.slowest.size());
+        std::partial_sort(e.slowest.begin(), e.slowest.begin() + kept, e.slowest.end(),
+                          [](const auto& a, const auto& b) { return a.second > b.second; });
+        e.slowest.resize(kept);
         std::sort(us.begin(), us.end());
         e.medianUs = us[us.size() / 2];
         g_levels[level] = e;
@@ -216,11 +222,14 @@ void PrintTable() {
     if (g_levels.empty()) return;
     std::printf("\nShipped levels with the built-in player (goal: worst frame at most 5x median;"
                 " each frame at its least of three plays)\n");
-    std::printf("  %6s %10s %10s %8s %7s %15s\n", "level", "median us", "worst us", "ratio",
-                "frame", "one play worst");
-    for (const auto& [n, e] : g_levels)
-        std::printf("  %6d %10.1f %10.1f %7.1fx %7d %15.1f\n", n, e.medianUs, e.worstUs,
+    std::printf("  %6s %10s %10s %8s %7s %15s   %s\n", "level", "median us", "worst us", "ratio",
+                "frame", "one play worst", "slowest frames (frame: us)");
+    for (const auto& [n, e] : g_levels) {
+        std::printf("  %6d %10.1f %10.1f %7.1fx %7d %15.1f  ", n, e.medianUs, e.worstUs,
                     e.worstUs / e.medianUs, e.worstFrame, e.onePlayWorstUs);
+        for (const auto& [frame, us] : e.slowest) std::printf(" %d: %.0f", frame, us);
+        std::printf("\n");
+    }
 }
 
 }  // namespace

@@ -5,7 +5,9 @@
 #   tools/web-libs.sh CACHE_DIR
 #
 # CACHE_DIR/<package>-<version>/ holds each library's install prefix; CACHE_DIR/prefix is
-# a merged view of them that the game's build points at. The sources come through a private
+# a merged view of them that the game's build points at. The merged view is put together
+# beside it and swapped in only when a library changed, so a build already reading it (another
+# checkout sharing the cache) never finds it half made. The sources come through a private
 # apt setup under CACHE_DIR/apt whose deb-src entries are derived from this machine's own
 # apt sources, so the machine's apt state is never touched and no mirror is named here.
 set -euo pipefail
@@ -83,8 +85,8 @@ build() {
     echo "web-libs: building $name $ver"
     rm -rf "$prefix" "$cache/build-$name"
     emcmake cmake -S "$src" -B "$cache/build-$name" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-      -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$cache/prefix" \
-      -DCMAKE_FIND_ROOT_PATH="$cache/prefix" -DBUILD_SHARED_LIBS=OFF \
+      -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$merged" \
+      -DCMAKE_FIND_ROOT_PATH="$merged" -DBUILD_SHARED_LIBS=OFF \
       -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" "$@" >"$cache/build-$name.log" 2>&1 ||
       { tail -30 "$cache/build-$name.log" >&2; exit 1; }
     cmake --build "$cache/build-$name" -j "$jobs" >>"$cache/build-$name.log" 2>&1 &&
@@ -94,11 +96,13 @@ build() {
     touch "$prefix/.done"
   fi
   # the merged prefix: later libraries (SDL2_mixer) find earlier ones (SDL2) there
-  mkdir -p "$cache/prefix"
-  cp -a "$prefix/." "$cache/prefix/"
+  cp -a "$prefix/." "$merged/"
+  echo "${prefix##*/}" >>"$merged/.parts"
 }
 
-rm -rf "$cache/prefix"
+merged=$cache/prefix.new.$$
+rm -rf "$merged"; mkdir -p "$merged"
+trap 'rm -rf "$merged"' EXIT
 build sdl2 libsdl2 no-exceptions -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_THREADS=OFF
 build sdl2-mixer libsdl2-mixer no-exceptions -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_DEPS_SHARED=OFF \
   -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MIDI=OFF \
@@ -111,4 +115,12 @@ build yaml-cpp yaml-cpp exceptions -DYAML_CPP_BUILD_TESTS=OFF -DYAML_CPP_BUILD_T
   -DYAML_CPP_BUILD_CONTRIB=OFF -DYAML_BUILD_SHARED_LIBS=OFF
 build recast recastnavigation no-exceptions -DRECASTNAVIGATION_DEMO=OFF -DRECASTNAVIGATION_TESTS=OFF \
   -DRECASTNAVIGATION_EXAMPLES=OFF
+if cmp -s "$merged/.parts" "$cache/prefix/.parts"; then
+  rm -rf "$merged"
+else
+  rm -rf "$cache/prefix.old.$$"
+  [ ! -e "$cache/prefix" ] || mv "$cache/prefix" "$cache/prefix.old.$$"
+  mv "$merged" "$cache/prefix"
+  rm -rf "$cache/prefix.old.$$"
+fi
 echo "web-libs: $cache/prefix"

@@ -312,7 +312,9 @@ private:
         op.name = std::move(name);
         op.params = {&Describe<std::decay_t<P>>()...};
         op.invoke = [call](Component& c, const std::any* args) {
-            const ComponentType* type = TypeRegistry::Instance().Find(typeid(T));
+            // An operation is reached through its registered type, which stays for the
+            // program's life: looked up once, not at every call.
+            static const ComponentType* const type = TypeRegistry::Instance().Find(typeid(T));
             if (!type || !type->isInstance(c)) return;
             Invoke<P...>(call, static_cast<T&>(c), args, std::index_sequence_for<P...>{});
         };

@@ -125,6 +125,7 @@ void Scene::TearDown(GameObject& object) {
     object.transform()._parent = nullptr;
     object.transform()._children.clear();
     object.transform()._worldMatrixStamp = ~std::uint64_t{0};  // it hangs from nothing now
+    object.transform()._worldInverseStamp = ~std::uint64_t{0};
 }
 
 void Scene::EraseDead() {

@@ -24,7 +24,13 @@ Mat4 Transform::localToWorldMatrix() const {
     return m;
 }
 
-Mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+Mat4 Transform::worldToLocalMatrix() const {
+    const std::uint64_t stamp = worldChangeStamp();
+    if (stamp == _worldInverseStamp) return _worldInverse;
+    _worldInverse = glm::inverse(localToWorldMatrix());
+    _worldInverseStamp = stamp;
+    return _worldInverse;
+}
 
 Vec3 Transform::position() const {
     if (!_parent) return _localPosition;

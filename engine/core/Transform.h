@@ -118,6 +118,9 @@ private:
     // worked out at stays the same (a pose is read many times a frame, changed a few).
     mutable Mat4 _worldMatrix{1.0f};
     mutable std::uint64_t _worldMatrixStamp = ~std::uint64_t{0};
+    // Its inverse likewise: placing children by world poses reads it once for each of them.
+    mutable Mat4 _worldInverse{1.0f};
+    mutable std::uint64_t _worldInverseStamp = ~std::uint64_t{0};
     // Atomic only so that content checked on a worker thread cannot make it run backwards.
     inline static std::atomic<std::uint64_t> s_changeClock{0};
 };

@@ -91,8 +91,9 @@ void PhysicsWorld::AddCollider(Collider& c) {
     r->layer = c.gameObject().layer();
     c._world = this;
     c._record = r.get();
+    _impl->QueueOwner(*r);
     _impl->colliders.push_back(std::move(r));
-    _impl->ownersDirty = _impl->needsSync = true;
+    _impl->needsSync = true;
     OnColliderChanged.Raise(c);
 }
 
@@ -123,7 +124,8 @@ void PhysicsWorld::RemoveCollider(Collider& c, bool notify) {
 void PhysicsWorld::ColliderChanged(Collider& c) {
     if (!c._record) return;
     c._record->shapeDirty = true;
-    _impl->ownersDirty = _impl->needsSync = true;
+    _impl->QueueOwner(*c._record);
+    _impl->needsSync = true;
     OnColliderChanged.Raise(c);
 }
 
@@ -137,7 +139,8 @@ void PhysicsWorld::AddBody(Rigidbody& rb) {
     rb._world = this;
     rb._record = b.get();
     _impl->bodies.push_back(std::move(b));
-    _impl->ownersDirty = _impl->needsSync = true;
+    _impl->QueueOwnersUnder(rb.gameObject());
+    _impl->needsSync = true;
 }
 
 void PhysicsWorld::RemoveBody(Rigidbody& rb) {
@@ -162,9 +165,10 @@ void PhysicsWorld::RemoveBody(Rigidbody& rb) {
             r->owner = nullptr;
             r->childIndex = -1;
             w.DropOwnObject(*r);
+            w.QueueOwner(*r);  // a body above may own it now
         }
     std::erase_if(w.bodies, [b](const auto& p) { return p.get() == b; });
-    w.ownersDirty = w.needsSync = true;
+    w.needsSync = true;
 }
 
 void PhysicsWorld::BodyChanged(Rigidbody& rb) {

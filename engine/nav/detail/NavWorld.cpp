@@ -123,6 +123,14 @@ void NavWorld::Update() {
     if (!ready) return;
     if (geometryDirty) RebuildGeometry();
     SyncObstacles();
+    if (cachePending) FlushCache();
+}
+
+void NavWorld::StepUpdate() {
+    if (!ready) return;
+    if (geometryDirty) RebuildGeometry();
+    SyncObstacles();
+    if (cachePending) RunCache(kTileBuildsPerStep);
 }
 
 void NavWorld::OnColliderChanged(const Collider& c) {
@@ -134,6 +142,8 @@ void NavWorld::OnColliderChanged(const Collider& c) {
 
 void NavWorld::RebuildGeometry() {
     geometryDirty = false;
+    // Builds still waiting name tiles that may be replaced here.
+    if (cachePending) FlushCache();
     const nav_detail::NavTriangles geo = nav_detail::GatherGeometry(engine->scene(), settings);
 
     // Which triangles reach which tile (with its border).
@@ -340,17 +350,24 @@ void NavWorld::SyncObstacles() {
             requested = true;
         }
     }
-    if (requested || obstaclesDirty) FlushCache();
+    if (requested || obstaclesDirty) cachePending = true;
     obstaclesDirty = false;
 }
 
 void NavWorld::FlushCache() {
+    RunCache(4 * kMaxTiles);
+}
+
+void NavWorld::RunCache(int builds) {
     bool upToDate = false;
-    // Each call builds one tile; a build that fails (a tile gone meanwhile) still counts.
-    for (int guard = 0; guard < 4 * kMaxTiles && !upToDate; ++guard) {
+    // Each call takes in the requests waiting (once the builds before them are done) and
+    // builds one tile; a build that fails (a tile gone meanwhile) still counts. Paths planned
+    // before a build are planned again, so the version moves with every one.
+    for (int n = 0; n < builds && !upToDate; ++n) {
         cache->update(0.0f, mesh, &upToDate);
+        ++version;
     }
-    ++version;
+    cachePending = !upToDate;
 }
 
 // Queries
@@ -507,7 +524,7 @@ void NavWorld::Warp(NavMeshAgent& a, const Vec3& base) {
 
 void NavWorld::StepCrowd(float dt) {
     crowdStepped = stepIndex;
-    Update();
+    StepUpdate();
     if (!ready) return;
     for (NavMeshAgent* a : agents) {
         if (a->_crowdIndex < 0) {

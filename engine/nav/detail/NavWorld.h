@@ -47,6 +47,8 @@ struct NavWorld {
     static constexpr int kMaxObstacles = 1024;
     static constexpr int kMaxAgents = 256;
     static constexpr int kMaxPathPolygons = 512;
+    /// Tiles rebuilt for obstacles in one crowd step; the rest wait for the next steps.
+    static constexpr int kTileBuildsPerStep = 1;
 
     explicit NavWorld(Engine& engine);
     ~NavWorld();
@@ -54,11 +56,17 @@ struct NavWorld {
     NavWorld& operator=(const NavWorld&) = delete;
 
     // Keeping the mesh up to date
+    /// Brings the mesh up to date with the geometry and every obstacle, as a query needs it.
     void Update();
+    /// As Update, but builds at most kTileBuildsPerStep of the tiles obstacles changed: the
+    /// crowd's step, so a wall breaking is carved over a few steps, not in one.
+    void StepUpdate();
     void RebuildGeometry();
     void SyncObstacles();
     /// Runs the tile cache until every obstacle request and tile build is done.
     void FlushCache();
+    /// Runs the tile cache for at most `builds` tile builds.
+    void RunCache(int builds);
     CarvedShape CarveOf(const NavMeshObstacle& o) const;
     bool AddToCache(const CarvedShape& shape, dtObstacleRef& ref);
     void RemoveFromCache(dtObstacleRef ref);
@@ -100,6 +108,8 @@ struct NavWorld {
 
     bool geometryDirty = true;
     bool obstaclesDirty = false;
+    /// The tile cache holds obstacle requests or tile builds not yet run.
+    bool cachePending = false;
     std::map<std::pair<int, int>, std::uint64_t> tileHashes;
     std::uint64_t version = 1;  // changes whenever polygons may have changed
     bool warnedCapacity = false;

@@ -54,6 +54,8 @@ struct ColliderRecord {
     std::unique_ptr<btCollisionObject> object;
     /// Position among the owner's solid colliders, or -1.
     int childIndex = -1;
+    /// Its owner is to be found again at the next sync.
+    bool ownerQueued = true;
 
     // What was last given to the simulation.
     Vec3 scale{1.0f};

@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <cstddef>
 #include <iterator>
+#include <typeinfo>
+#include <unordered_map>
 
 namespace tether {
 
@@ -68,10 +70,20 @@ bool QuietCollider(const ColliderRecord* r) {
     return r->owner && QuietBody(r->owner);
 }
 
-void CollectListeners(GameObject& object, std::vector<Ref<Component>>& out) {
-    for (auto& c : object.components())
-        if (dynamic_cast<ContactListener*>(c.get())) out.emplace_back(c.get());
+// Whether a component hears contacts is a matter of its C++ type, so each type is cast once
+// (a type the program happens to describe twice is cast twice, with the same answer).
+void CollectListeners(GameObject& object, std::unordered_map<const std::type_info*, bool>& known,
+                      std::vector<Ref<Component>>& out) {
+    for (auto& c : object.components()) {
+        Component& component = *c;
+        const std::type_info* type = &typeid(component);
+        auto it = known.find(type);
+        if (it == known.end())
+            it = known.emplace(type, dynamic_cast<ContactListener*>(&component) != nullptr).first;
+        if (it->second) out.emplace_back(&component);
+    }
 }
+
 }  // namespace
 
 ColliderRecord* PhysicsWorld::Impl::Resolve(const btCollisionObject* o, int childIndex) const {
@@ -216,10 +228,10 @@ void PhysicsWorld::Impl::Deliver(const ContactEvent& e) {
         Collider* self = selfRef.Get();
         if (!self) return;
         std::vector<Ref<Component>> listeners;
-        CollectListeners(self->gameObject(), listeners);
+        CollectListeners(self->gameObject(), listenerTypes, listeners);
         Rigidbody* selfBody = self->attachedRigidbody();
         if (selfBody && &selfBody->gameObject() != &self->gameObject())
-            CollectListeners(selfBody->gameObject(), listeners);
+            CollectListeners(selfBody->gameObject(), listenerTypes, listeners);
         for (const Ref<Component>& ref : listeners) {
             Component* c = ref.Get();
             Collider* other = otherRef.Get();

@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 namespace tether::physics_detail {
@@ -81,7 +83,9 @@ struct PhysicsWorld::Impl {
     std::vector<std::unique_ptr<physics_detail::ColliderRecord>> colliders;  // by id
     std::vector<std::unique_ptr<physics_detail::BodyRecord>> bodies;         // by id
     std::uint64_t nextId = 1;
-    bool ownersDirty = true;
+    /// Some collider is queued to have its owning body found again (it, or a body above it,
+    /// joined, changed or left): only those are looked at, not every collider.
+    bool ownersDirty = false;
     /// Something was added, removed or reshaped since the last sync.
     bool needsSync = true;
     /// Bodies moved to another layer this sync: some lost pairs, some may form new ones.
@@ -101,10 +105,15 @@ struct PhysicsWorld::Impl {
     std::vector<physics_detail::ContactPair> pairs;  // sorted, from the last step
     std::deque<physics_detail::ContactEvent> events;
     bool dispatching = false;
+    /// Component types known to hear contacts (true) or not (false).
+    std::unordered_map<const std::type_info*, bool> listenerTypes;
 
     // Synchronisation with the scene (WorldSync.cpp) and the step (PhysicsWorld.cpp)
     void Sync();
     void ResolveOwners();
+    void QueueOwner(physics_detail::ColliderRecord& r);
+    /// Queues every collider of `object` and its descendants (a body joined there).
+    void QueueOwnersUnder(const GameObject& object);
     void BuildShape(physics_detail::ColliderRecord& r);
     void RebuildBody(physics_detail::BodyRecord& b);
     void EnsureOwnObject(physics_detail::ColliderRecord& r);

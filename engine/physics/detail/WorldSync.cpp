@@ -139,9 +139,23 @@ bool LayerFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProx
 BodyRecord* PhysicsWorld::Impl::FindOwner(const Collider& c) const {
     for (const Transform* t = &c.transform(); t; t = t->parent())
         for (auto& comp : t->gameObject().components())
-            if (auto* rb = dynamic_cast<Rigidbody*>(comp.get()); rb && rb->_record)
+            if (auto* rb = detail::ComponentAs<Rigidbody>(comp.get()); rb && rb->_record)
                 return rb->_record;
     return nullptr;
+}
+
+void PhysicsWorld::Impl::QueueOwner(ColliderRecord& r) {
+    r.ownerQueued = true;
+    ownersDirty = true;
+}
+
+void PhysicsWorld::Impl::QueueOwnersUnder(const GameObject& object) {
+    object.Walk([this](GameObject& o) {
+        for (auto& comp : o.components())
+            if (auto* c = detail::ComponentAs<Collider>(comp.get()); c && c->_record)
+                QueueOwner(*c->_record);
+        return WalkStep::Continue;
+    });
 }
 
 void PhysicsWorld::Impl::WakeAround(const btCollisionObject& o) {
@@ -161,7 +175,11 @@ void PhysicsWorld::Impl::DropOwnObject(ColliderRecord& r) {
 }
 
 void PhysicsWorld::Impl::ResolveOwners() {
+    // In id order, as when every collider was looked at: a change takes the collider's own
+    // object out of the simulation, and the simulation keeps its objects in that order.
     for (auto& r : colliders) {
+        if (!r->ownerQueued) continue;
+        r->ownerQueued = false;
         BodyRecord* owner = FindOwner(*r->collider);
         const bool trigger = r->collider->isTrigger();
         if (owner == r->owner && trigger == r->trigger) continue;

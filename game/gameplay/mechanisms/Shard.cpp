@@ -18,10 +18,9 @@ namespace tether::game {
 
 TETHER_REGISTER_COMPONENT(Shard, Component)
 
-GameObject& Shard::Create(Scene& scene, Transform* parent, bool active) {
+GameObject& Shard::Create(Scene& scene, Transform* parent) {
     GameObject& go = scene.CreateObject("Shard");
     if (parent) go.transform().SetParent(parent, false);
-    if (!active) go.SetActive(false);
     auto& mesh = go.AddComponent<MeshRenderer>();
     mesh.SetMesh(MeshKind::Cube);
     mesh.SetCastShadows(false);

@@ -12,9 +12,9 @@ class ShardPool;
 
 class Shard : public Component {
 public:
-    /// A new shard object (a cube mesh and its flight) in `scene`, under `parent` when given.
-    /// An inactive one wakes its components when it is first switched on.
-    static GameObject& Create(Scene& scene, Transform* parent, bool active);
+    /// A new shard object (a cube mesh and its flight) in `scene`, under `parent` when given,
+    /// its components awake.
+    static GameObject& Create(Scene& scene, Transform* parent);
 
     /// Sets the flight from where the shard now is, at its present scale: initial velocity
     /// (m/s), tumble (degrees/s about `spinAxis`), life (s). It first moves on the next frame.

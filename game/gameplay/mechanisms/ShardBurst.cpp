@@ -98,7 +98,7 @@ void ShardBurst::Spawn(Vec3 point, float radius, const Color& color) {
     // Shards go with the level they burst in.
     ShardPool* pool = ShardPool::Of(SceneObjectExtensions::SpawnParentOf(gameObject()));
     for (int i = 0; i < count; ++i) {
-        GameObject& go = pool ? pool->Take() : Shard::Create(scene(), nullptr, true);
+        GameObject& go = pool ? pool->Take() : Shard::Create(scene(), nullptr);
         go.transform().SetPosition(point);
         go.transform().SetLocalScale(Vec3(_size * std::sqrt(scale) * rng.Range(0.6f, 1.2f)));
         go.transform().SetRotation(math::FromEulerDegrees(

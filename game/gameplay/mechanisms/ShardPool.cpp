@@ -22,8 +22,11 @@ ShardPool* ShardPool::Of(Transform* level) {
 }
 
 GameObject& ShardPool::Make(bool active) {
-    GameObject& go = Shard::Create(scene(), &transform(), active);
+    // A spare is made awake and then switched off, so a burst that takes it later only
+    // switches it on: waking its components is done here, ahead of the break.
+    GameObject& go = Shard::Create(scene(), &transform());
     go.GetComponent<Shard>()->SetPool(this);
+    if (!active) go.SetActive(false);
     return go;
 }
 

@@ -72,6 +72,10 @@ TEST_F(Transforms, GrandchildComposesEveryLevel) {
     ExpectNear(Vec3(grandchild.transform().worldToLocalMatrix() * Vec4(3, 2, 1, 1)), {0, 0, 0});
     child->transform().Translate({0, 5, 0});
     ExpectNear(grandchild.transform().position(), {3, 7, 1});
+    // The inverse read before the move is not the one used after it.
+    ExpectNear(Vec3(grandchild.transform().worldToLocalMatrix() * Vec4(3, 7, 1, 1)), {0, 0, 0});
+    grandchild.transform().SetPosition({3, 7, 3});
+    ExpectNear(grandchild.transform().localPosition(), {0, 0, 0});
 }
 
 TEST_F(Transforms, SetParentKeepsTheWorldPoseUnlessAskedNotTo) {

@@ -146,6 +146,31 @@ TEST_F(NavTest, AChangeOfGeometryRebuildsOnlyTheTilesItTouches) {
     EXPECT_TRUE(nav.SamplePosition({tile * 0.5f, 0, -tile * 0.5f}, 0.05f, onMesh));
 }
 
+TEST_F(NavTest, AnObstacleChangeIsBuiltATileAStepButAQueryFindsItWhole) {
+    StaticBox(*engine, "Ground", kGroundLayer, {0, -0.5f, 0}, {20, 1, 20});
+    MakeAgent(*engine, "Walker", {0, 0, 6});
+    // A bar across every tile of the ground.
+    GameObject& bar = engine->scene().CreateObject("Bar");
+    bar.transform().SetPosition({0, 0.5f, -3});
+    auto& obstacle = bar.AddComponent<NavMeshObstacle>();
+    obstacle.SetSize({18, 1, 0.5f});
+    nav.Update();
+    const float xs[] = {-8, 0, 8};
+    Vec3 onMesh;
+    for (float x : xs) ASSERT_FALSE(nav.SamplePosition({x, 0, -3}, 0.05f, onMesh));
+
+    // Lifted: the crowd's steps rebuild one of its tiles each.
+    const auto before = nav.TileBuilds();
+    obstacle.SetEnabled(false);
+    Steps(*engine, 1);
+    EXPECT_EQ(nav.TileBuilds() - before, 1u);
+    Steps(*engine, 1);
+    EXPECT_EQ(nav.TileBuilds() - before, 2u);
+    // A query meanwhile sees every tile the bar touched already given back.
+    for (float x : xs) EXPECT_TRUE(nav.SamplePosition({x, 0, -3}, 0.05f, onMesh)) << x;
+    EXPECT_GE(nav.TileBuilds() - before, 3u);
+}
+
 TEST_F(NavTest, OnlyStaticSolidCollidersOfTheNamedLayersMakeTheMesh) {
     StaticBox(*engine, "Ground", kGroundLayer, {0, -0.5f, 0}, {20, 1, 20});
     // None of these block: a trigger, a moving body, an object on another layer.

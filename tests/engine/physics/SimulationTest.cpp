@@ -4,6 +4,8 @@
 
 #include "engine/physics/CapsuleCollider.h"
 
+#include <functional>
+
 namespace tether::test {
 namespace {
 
@@ -60,6 +62,58 @@ TEST_F(SimulationTest, RemovingARigidbodyLeavesItsCollidersStatic) {
     GameObject& dropped = Ball("Dropped", {0, 8, 0}, 0.5f);
     FixedSteps(100);
     EXPECT_NEAR(dropped.transform().position().y, y + 1.0f, 0.05f);  // lands on the static ball
+}
+
+// A collider is part of the nearest body above it, and stays so as bodies come and go and as
+// it turns into a trigger: the body "Cart" comes to rest on the ground on the colliders that
+// are its own, at the height they give it.
+TEST_F(SimulationTest, AColliderBelongsToTheNearestBodyAboveItAsBodiesComeAndGo) {
+    auto leg = [this](GameObject& cart, const char* name, float below) -> GameObject& {
+        GameObject& o = Create(name, &cart);
+        o.transform().SetLocalPosition({0, -below, 0});
+        o.AddComponent<BoxCollider>();
+        return o;
+    };
+    auto named = [this](const char* name) { return scene().FindByName(name); };
+    struct Case {
+        const char* name;
+        // Builds under the cart (at y = 4, no body yet); acts after the first step.
+        std::function<void(GameObject& cart)> build, change;
+        float restingY;
+    };
+    const Case cases[] = {
+        {"a body added above colliders already in the world",
+         [&](GameObject& cart) { leg(cart, "Leg", 1); },
+         [&](GameObject& cart) { cart.AddComponent<Rigidbody>(); }, 1.5f},
+        {"the nearer of two bodies taken away",
+         [&](GameObject& cart) {
+             cart.AddComponent<Rigidbody>();
+             leg(cart, "Crate", 2).AddComponent<Rigidbody>().SetIsKinematic(true);
+         },
+         [&](GameObject&) { scene().Destroy(*named("Crate")->GetComponent<Rigidbody>()); },
+         2.5f},
+        {"a collider turned into a trigger",
+         [&](GameObject& cart) {
+             cart.AddComponent<Rigidbody>();
+             leg(cart, "Foot", 1);
+             leg(cart, "Stilt", 2);
+         },
+         [&](GameObject&) { named("Stilt")->GetComponent<BoxCollider>()->SetIsTrigger(true); },
+         1.5f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObject& ground = StaticBox("Ground", {0, -0.5f, 0}, {20, 1, 20});
+        GameObject& cart = Create("Cart");
+        cart.transform().SetPosition({0, 4, 0});
+        c.build(cart);
+        FixedSteps();
+        c.change(cart);
+        FixedSteps(150);
+        EXPECT_NEAR(cart.transform().position().y, c.restingY, 0.05f);
+        scene().DestroyImmediate(cart);
+        scene().DestroyImmediate(ground);
+    }
 }
 
 /// A small pile of tumbling boxes and capsules on the ground, in a fresh engine each time.
