@@ -39,14 +39,14 @@ int AttackPlaces::RingCapacity(float ringRadius, float chaserRadius) {
     return std::max(1, static_cast<int>(std::floor(2.0 * std::numbers::pi / step + 1e-6)));
 }
 
-void AttackPlaces::Join(const Transform& chaser, float radius, float reach) {
+void AttackPlaces::Join(Transform& chaser, float radius, float reach) {
     for (Chaser& c : _chasers)
         if (c.transform.Get() == &chaser) {
             c.radius = radius;
             c.reach = reach;
             return;
         }
-    _chasers.push_back({Ref<Transform>(const_cast<Transform*>(&chaser)), radius, reach, {}});
+    _chasers.push_back({Ref<Transform>(chaser), radius, reach, {}});
     _sharedOnFrame = -1;
 }
 

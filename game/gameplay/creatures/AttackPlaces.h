@@ -24,8 +24,8 @@ public:
     static int RingCapacity(float ringRadius, float chaserRadius);
 
     /// Counts `chaser` among those that want the target: it strikes from `reach` beyond the
-    /// target's edge and is `radius` wide. Joining again updates the figures.
-    void Join(const Transform& chaser, float radius, float reach);
+    /// target's edge and is `radius` round. Joining again updates the figures.
+    void Join(Transform& chaser, float radius, float reach);
     /// The chaser no longer wants the target.
     void Leave(const Transform& chaser);
     /// Where `chaser` should wait this frame, or nothing when it goes for the target itself
