@@ -28,7 +28,12 @@ GameObject& Shard::Create(Scene& scene, Transform* parent) {
     return go;
 }
 
-void Shard::Launch(const Vec3& velocity, const Vec3& spinAxis, float spinDegrees, float lifetime) {
+void Shard::Launch(const Vec3& position, const Quat& rotation, const Vec3& velocity,
+                   const Vec3& spinAxis, float spinDegrees, float lifetime) {
+    _position = position;
+    _rotation = glm::normalize(rotation);
+    transform().SetPosition(_position);
+    transform().SetRotation(_rotation);
     _velocity = velocity;
     _spinAxis = math::IsApproxZero(spinAxis) ? math::kUp : math::Normalized(spinAxis);
     _spinDegrees = spinDegrees;
@@ -56,7 +61,7 @@ void Shard::Update() {
         return;
     }
     _velocity += engine().project().gravity * dt;
-    Vec3 p = transform().position() + _velocity * dt;
+    Vec3 p = _position + _velocity * dt;
     // Resting on the ground: half the shard's height above y = 0, sliding to a stop.
     const float floor = 0.5f * _startScale.y;
     if (p.y < floor) {
@@ -64,10 +69,13 @@ void Shard::Update() {
         _velocity = Vec3(_velocity.x * 0.5f, 0.0f, _velocity.z * 0.5f);
         _spinDegrees *= 0.5f;
     }
-    transform().SetPosition(p);
-    transform().SetRotation(math::AngleAxis(_spinDegrees * dt, _spinAxis) * transform().rotation());
+    _position = p;
+    _rotation = glm::normalize(math::AngleAxis(_spinDegrees * dt, _spinAxis) * _rotation);
+    Transform& t = transform();
+    t.SetPosition(_position);
+    t.SetRotation(_rotation);
     const float remaining = std::clamp(1.0f - _age / _lifetime, 0.0f, 1.0f);
-    transform().SetLocalScale(_startScale * remaining);
+    t.SetLocalScale(_startScale * remaining);
 }
 
 }  // namespace tether::game

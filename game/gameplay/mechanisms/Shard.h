@@ -16,9 +16,11 @@ public:
     /// its components awake.
     static GameObject& Create(Scene& scene, Transform* parent);
 
-    /// Sets the flight from where the shard now is, at its present scale: initial velocity
-    /// (m/s), tumble (degrees/s about `spinAxis`), life (s). It first moves on the next frame.
-    void Launch(const Vec3& velocity, const Vec3& spinAxis, float spinDegrees, float lifetime);
+    /// Places the shard at `position` (world) turned to `rotation` and sets its flight from
+    /// there, at its present scale: initial velocity (m/s), tumble (degrees/s about
+    /// `spinAxis`), life (s). It first moves on the next frame.
+    void Launch(const Vec3& position, const Quat& rotation, const Vec3& velocity,
+                const Vec3& spinAxis, float spinDegrees, float lifetime);
     /// The pool the shard goes back to when its life is over; without one it is destroyed.
     void SetPool(ShardPool* pool);
     /// Flights launched so far: tells one flight of a reused shard from the next.
@@ -32,6 +34,10 @@ protected:
 
 private:
     Vec3 _velocity{0.0f};
+    // The shard's world pose, kept here as only its flight moves it: reading it back from
+    // the transform each frame cost more than the flight itself.
+    Vec3 _position{0.0f};
+    Quat _rotation{1, 0, 0, 0};
     Vec3 _spinAxis{0, 1, 0};
     float _spinDegrees = 0.0f;
     float _lifetime = 0.5f;

@@ -99,10 +99,9 @@ void ShardBurst::Spawn(Vec3 point, float radius, const Color& color) {
     ShardPool* pool = ShardPool::Of(SceneObjectExtensions::SpawnParentOf(gameObject()));
     for (int i = 0; i < count; ++i) {
         GameObject& go = pool ? pool->Take() : Shard::Create(scene(), nullptr);
-        go.transform().SetPosition(point);
         go.transform().SetLocalScale(Vec3(_size * std::sqrt(scale) * rng.Range(0.6f, 1.2f)));
-        go.transform().SetRotation(math::FromEulerDegrees(
-            {rng.Range(0.0f, 360.0f), rng.Range(0.0f, 360.0f), rng.Range(0.0f, 360.0f)}));
+        const Quat turn = math::FromEulerDegrees(
+            {rng.Range(0.0f, 360.0f), rng.Range(0.0f, 360.0f), rng.Range(0.0f, 360.0f)});
         go.GetComponent<MeshRenderer>()->SetColor(color);
         // Evenly spread around the vertical with a little jitter, always thrown upward.
         const float around = (360.0f / count) * (i + rng.Range(-0.35f, 0.35f));
@@ -111,7 +110,7 @@ void ShardBurst::Spawn(Vec3 point, float radius, const Color& color) {
         const float speed = _speed * scale * rng.Range(0.7f, 1.2f);
         const Vec3 axis(rng.Range(-1.0f, 1.0f), rng.Range(-1.0f, 1.0f), rng.Range(-1.0f, 1.0f));
         Shard* shard = go.GetComponent<Shard>();
-        shard->Launch(dir * speed, axis, rng.Range(180.0f, 720.0f),
+        shard->Launch(point, turn, dir * speed, axis, rng.Range(180.0f, 720.0f),
                       _lifetime * rng.Range(0.8f, 1.2f));
         _latest.push_back({Ref<Shard>(shard), shard->Launches()});
     }
