@@ -22,6 +22,7 @@
 
 #include <unistd.h>
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -183,6 +184,62 @@ TEST_F(FightLevelsTest, APlayerWhoNeverMovesIsKilledByTheFirstPack) {
     EXPECT_LT(frames, 1200) << "within 20 s";
     EXPECT_EQ(game::GameManager::Instance()->LevelNum(), kFirstMainLevel) << "the level stays";
     EXPECT_EQ(LiveEnemies(), 7) << "nobody was hurt but the player";
+}
+
+// A crowd bigger than the ring round the player queues for places instead of piling in: while
+// the player is shielded for eight seconds, fifteen more chasers beside the first pack gather
+// round it, never more at striking reach than the ring holds. Unshielded, the player who never
+// moves is killed by them as surely as by the first pack alone.
+TEST_F(FightLevelsTest, APlayerWhoNeverMovesIsKilledByACrowdThatQueues) {
+    ASSERT_TRUE(StartGame(kFirstMainLevel, "- {frame: 10, click: /UI/Start/StartButton}\n"));
+    Play(5);
+    GameObject* enemies = _host.engine->scene().FindByPath("/Main1/Enemies");
+    ASSERT_NE(enemies, nullptr);
+    std::vector<Transform*> crowd;
+    for (int i = 0; i < 15; ++i) {
+        const Vec3 at(-3.5f + 1.0f * static_cast<float>(i % 8), 0.0f, 12.5f + 1.2f * (i / 8));
+        GameObject* chaser = _host.engine->loader()->Instantiate(
+            "templates/melee_enemy.yaml", at, math::FromEulerDegrees({0, 180, 0}),
+            &enemies->transform());
+        ASSERT_NE(chaser, nullptr);
+        crowd.push_back(&chaser->transform());
+    }
+    for (const char* name : {"FrontLeft", "FrontMiddle", "FrontRight"})
+        crowd.push_back(&_host.engine->scene().FindByPath(std::string("/Main1/Enemies/") + name)
+                             ->transform());
+    game::Player* player = game::Player::Instance();
+    ASSERT_NE(player, nullptr);
+    const auto atReach = [&] {
+        const Vec3 p = player->transform().position();
+        int n = 0;
+        for (const Transform* t : crowd)
+            n += std::hypot(t->position().x - p.x, t->position().z - p.z) < 1.0f ? 1 : 0;
+        return n;
+    };
+
+    int shield = 0;
+    player->Health()->Invincible().Retain(&shield);
+    int most = 0;
+    int lastSeconds = 0;  // chasers at reach, summed over the last four seconds' frames
+    for (int f = 0; f < 60 * 12; ++f) {
+        Play(1);
+        most = std::max(most, atReach());
+        if (f >= 60 * 8) lastSeconds += atReach();
+    }
+    EXPECT_LE(most, 7) << "chasers at striking reach of the player";
+    EXPECT_GE(lastSeconds, 4 * 60 * 4) << "four or more strike on average once gathered";
+    ASSERT_EQ(Screen(), "ActionPhase");
+
+    // Three hit points and a second's grace after each hit: lost within a few seconds of the
+    // shield dropping, about as fast as a crowd that piles in (three seconds).
+    player->Health()->Invincible().Release(&shield);
+    int frames = 0;
+    while (frames < 600 && Screen() != "Lose") {
+        Play(1);
+        ++frames;
+    }
+    EXPECT_EQ(Screen(), "Lose");
+    EXPECT_LT(frames, 240) << "within 4 s";
 }
 
 // A run played through the stick alone, as a person plays: whenever the ball lies still, step

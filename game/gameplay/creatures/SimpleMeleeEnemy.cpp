@@ -9,7 +9,8 @@
 namespace tether::game {
 
 TETHER_COMPONENT(SimpleMeleeEnemy, AbstractSimpleEnemy) {
-    TETHER_FIELD_RANGE(_speed, 0, 1000);  // m/s
+    TETHER_FIELD_RANGE(_speed, 0, 1000);      // m/s
+    TETHER_FIELD_RANGE(_strikeReach, 0, 100);  // m
 }
 
 void SimpleMeleeEnemy::OnAwake() {
@@ -26,6 +27,14 @@ void SimpleMeleeEnemy::OnStart() {
 
 void SimpleMeleeEnemy::OnPlayerDetected(PlayerDetector& sender, const TransformEventArgs* e) {
     AbstractSimpleEnemy::OnPlayerDetected(sender, e);
+    AttackPlaces* places = AttackPlaces::Of(Target.Get());
+    if (AttackPlaces* before = _places.Get(); before && before != places)
+        before->Leave(transform());
+    _places = places;
+    if (places) {
+        const NavMeshAgent* agent = _agent.Get();
+        places->Join(transform(), agent ? agent->radius() : 0.0f, _strikeReach);
+    }
     if (IsGameStarted)
         if (tether::Animator* a = Animator.Get()) a->SetBool(IsActiveKey, true);
 }
@@ -42,11 +51,21 @@ void SimpleMeleeEnemy::OnUpdate() {
     NavMeshAgent* agent = _agent.Get();
     const Transform* target = Target.Get();
     if (!agent || !target || !_path) return;
-    if (agent->CalculatePath(target->position(), *_path)) agent->SetPath(*_path);
+    std::optional<Vec3> wait;
+    if (AttackPlaces* places = _places.Get()) wait = places->WaitingPlace(transform());
+    if (!wait) {
+        if (agent->CalculatePath(target->position(), *_path)) agent->SetPath(*_path);
+    } else if (agent->CalculatePath(*wait, *_path)) {
+        agent->SetPath(*_path);
+    } else {
+        agent->SetDestination(*wait);  // a place inside a wall: as near to it as the mesh goes
+    }
 }
 
 void SimpleMeleeEnemy::OnDie() {
     AbstractSimpleEnemy::OnDie();
+    if (AttackPlaces* places = _places.Get()) places->Leave(transform());
+    _places = nullptr;
     if (tether::Animator* a = Animator.Get()) a->SetBool(IsDeadKey, true);
     if (NavMeshAgent* agent = _agent.Get())
         if (agent->isActiveAndEnabled()) agent->ResetPath();
