@@ -462,16 +462,16 @@ std::optional<Autoplayer::Aim> Autoplayer::Plan(const Sight& sight) {
     if (targets.empty()) return std::nullopt;
     nearestFirst(targets);
     auto aim = AimAtFirst(sight, targets);
+    if (!aim) return aim;
     // No throw from here is sure to strike it: send the ball first to open ground from where
-    // it is in plain sight.
-    if (aim && aim->score >= 2.0f)
-        if (auto move = Reposition(sight, targets.front())) return move;
-    // A lever or the pad far off, even in plain sight, is struck surer from nearer: first a
-    // throw to open ground at most half as far from it, when there is one. (An enemy moves,
-    // and is a bigger target.)
+    // it is in plain sight. A lever or the pad far off, even in plain sight, is struck surer
+    // from nearer: first a throw to open ground at most half as far from it, when there is
+    // one. (An enemy moves, and is a bigger target.)
+    const bool unsure = aim->score >= 2.0f;
     const float far = FlatDistance(sight.ball, targets.front().position);
-    if (aim && !CurrentTarget(sight) && far > kStageBeyond)
-        if (auto move = Reposition(sight, targets.front()); move && move->leftToGo < 0.5f * far)
+    if (unsure || (!CurrentTarget(sight) && far > kStageBeyond))
+        if (auto move = Reposition(sight, targets.front());
+            move && (unsure || move->leftToGo < 0.5f * far))
             return move;
     return aim;
 }

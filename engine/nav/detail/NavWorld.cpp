@@ -119,18 +119,11 @@ NavWorld::~NavWorld() {
 
 // Keeping the mesh up to date
 
-void NavWorld::Update() {
+void NavWorld::Update(int tileBuilds) {
     if (!ready) return;
     if (geometryDirty) RebuildGeometry();
     SyncObstacles();
-    if (cachePending) FlushCache();
-}
-
-void NavWorld::StepUpdate() {
-    if (!ready) return;
-    if (geometryDirty) RebuildGeometry();
-    SyncObstacles();
-    if (cachePending) RunCache(kTileBuildsPerStep);
+    if (cachePending) RunCache(tileBuilds);
 }
 
 void NavWorld::OnColliderChanged(const Collider& c) {
@@ -355,7 +348,7 @@ void NavWorld::SyncObstacles() {
 }
 
 void NavWorld::FlushCache() {
-    RunCache(4 * kMaxTiles);
+    RunCache(kEveryBuild);
 }
 
 void NavWorld::RunCache(int builds) {
@@ -524,7 +517,7 @@ void NavWorld::Warp(NavMeshAgent& a, const Vec3& base) {
 
 void NavWorld::StepCrowd(float dt) {
     crowdStepped = stepIndex;
-    StepUpdate();
+    Update(kTileBuildsPerStep);
     if (!ready) return;
     for (NavMeshAgent* a : agents) {
         if (a->_crowdIndex < 0) {

@@ -49,6 +49,8 @@ struct NavWorld {
     static constexpr int kMaxPathPolygons = 512;
     /// Tiles rebuilt for obstacles in one crowd step; the rest wait for the next steps.
     static constexpr int kTileBuildsPerStep = 1;
+    /// Enough tile builds for any obstacle change to be carved whole.
+    static constexpr int kEveryBuild = 4 * kMaxTiles;
 
     explicit NavWorld(Engine& engine);
     ~NavWorld();
@@ -56,11 +58,11 @@ struct NavWorld {
     NavWorld& operator=(const NavWorld&) = delete;
 
     // Keeping the mesh up to date
-    /// Brings the mesh up to date with the geometry and every obstacle, as a query needs it.
-    void Update();
-    /// As Update, but builds at most kTileBuildsPerStep of the tiles obstacles changed: the
-    /// crowd's step, so a wall breaking is carved over a few steps, not in one.
-    void StepUpdate();
+    /// Brings the mesh up to date with the geometry and the obstacles, building at most
+    /// `tileBuilds` of the tiles obstacles changed: every one by default, as a query needs it;
+    /// the crowd's step builds kTileBuildsPerStep, so a wall breaking is carved over a few
+    /// steps, not in one.
+    void Update(int tileBuilds = kEveryBuild);
     void RebuildGeometry();
     void SyncObstacles();
     /// Runs the tile cache until every obstacle request and tile build is done.
