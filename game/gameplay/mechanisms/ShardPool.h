@@ -23,7 +23,7 @@ public:
     /// Most shards set flying in one frame. A throw that would pass it waits, whole and in
     /// turn, for the next frames: one strike that breaks a whole wall and its crates spreads
     /// their shards over a few frames instead of paying for all of them in one.
-    static constexpr int kMostLaunchedPerFrame = 24;
+    static constexpr int kMostLaunchedPerFrame = 12;
 
     /// The pool kept on `level` (made there when missing), or null without a level.
     static ShardPool* Of(Transform* level);
