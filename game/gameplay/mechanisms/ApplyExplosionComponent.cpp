@@ -9,6 +9,8 @@
 #include "engine/physics/Rigidbody.h"
 #include "game/core/GameManager.h"
 
+#include <glm/geometric.hpp>
+
 namespace tether::game {
 
 TETHER_COMPONENT(ApplyExplosionComponent, Component) {
@@ -20,6 +22,8 @@ TETHER_COMPONENT(ApplyExplosionComponent, Component) {
     TETHER_FIELD(_explosionType);
     TETHER_FIELD(_epicenter);
     TETHER_FIELD(_multipliedDirection);
+    TETHER_FIELD_RANGE(_waveRing, 0, 1000);  // m
+    TETHER_FIELD_RANGE(_waveMaxDelay, 0, 10);  // frames
     TETHER_OP(SetEpicenter);
     TETHER_OP(ApplyExplosion);
 }
@@ -37,42 +41,58 @@ void ApplyExplosionComponent::SetEpicenter(Vec3 epicenter) {
 void ApplyExplosionComponent::ApplyExplosion(const std::vector<GameObject*>& gos, float radius) {
     switch (_explosionType) {
         case ExplosionTypes::Custom:
-            CustomExplosion(gos);
+            // One haptic per explosion, felt even when nothing in the list flies.
+            if (GameManager* gm = GameManager::Instance()) gm->PlayHaptic(HapticKind::MediumImpact);
+            Queue(gos, ExplosionTypes::Custom, radius);
             break;
         case ExplosionTypes::Default:
-            DefaultExplosion(gos, radius);
+            Queue(gos, ExplosionTypes::Default, radius);
             break;
     }
 }
 
-void ApplyExplosionComponent::DefaultExplosion(const std::vector<GameObject*>& gos, float radius) {
+void ApplyExplosionComponent::Queue(const std::vector<GameObject*>& gos, ExplosionTypes type,
+                                    float radius) {
     for (GameObject* go : gos) {
         if (!go || !go->CompareTag(_applyToTag)) continue;
         auto* rb = go->GetComponent<Rigidbody>();
         if (!rb) continue;
-        SendToTrash(*go);
-        rb->SetIsKinematic(false);
-        rb->AddExplosionForce(_power, _epicenter, radius, _horizontalImpact, ForceMode::Force);
+        const Vec3 position = go->transform().position();
+        Throw t{Ref<Rigidbody>(rb), type, _epicenter, radius, Vec3(0.0f)};
+        if (type == ExplosionTypes::Custom) {
+            t.direction = CustomPushDirection(position, _epicenter, _directionMultiplier);
+            _multipliedDirection = t.direction;
+        }
+        const int delay =
+            BlastWave::Delay(glm::length(position - _epicenter), _waveRing, _waveMaxDelay);
+        _wave.Add(delay, [this, t] { Release(t); });
     }
+    if (!_wave.Empty() && !IsRoutineRunning(_waveRoutine)) _waveRoutine = StartRoutine(Co_Wave());
 }
 
-void ApplyExplosionComponent::CustomExplosion(const std::vector<GameObject*>& gos) {
-    // One haptic per explosion, felt even when nothing in the list flies.
-    if (GameManager* gm = GameManager::Instance()) gm->PlayHaptic(HapticKind::MediumImpact);
-    for (GameObject* go : gos) {
-        if (!go || !go->CompareTag(_applyToTag)) continue;
-        auto* rb = go->GetComponent<Rigidbody>();
-        if (!rb) continue;
-        const Vec3 m =
-            CustomPushDirection(go->transform().position(), _epicenter, _directionMultiplier);
-        _multipliedDirection = m;
-        SendToTrash(*go);
-        rb->SetIsKinematic(false);
-        if (math::IsApproxZero(m)) continue;
-        rb->AddForce(m * _power, ForceMode::Force);
-        // Up × m: the piece tumbles forward along its flight.
-        rb->AddTorque(Vec3(m.z, 0.0f, -m.x) * _torque, ForceMode::Force);
+Routine ApplyExplosionComponent::Co_Wave() {
+    while (!_wave.Empty()) {
+        co_await WaitFrame{};
+        _wave.Tick();
     }
+    _waveRoutine = {};
+}
+
+void ApplyExplosionComponent::Release(const Throw& t) {
+    Rigidbody* rb = t.body.Get();
+    // A piece torn down (or going) while it waited is not thrown.
+    if (!rb || rb->IsDestroying() || rb->gameObject().IsDestroying()) return;
+    SendToTrash(rb->gameObject());
+    rb->SetIsKinematic(false);
+    if (t.type == ExplosionTypes::Default) {
+        rb->AddExplosionForce(_power, t.epicenter, t.radius, _horizontalImpact, ForceMode::Force);
+        return;
+    }
+    const Vec3& m = t.direction;
+    if (math::IsApproxZero(m)) return;
+    rb->AddForce(m * _power, ForceMode::Force);
+    // Up × m: the piece tumbles forward along its flight.
+    rb->AddTorque(Vec3(m.z, 0.0f, -m.x) * _torque, ForceMode::Force);
 }
 
 void ApplyExplosionComponent::SendToTrash(GameObject& go) {

@@ -1,11 +1,15 @@
 // Throws the tagged rigid bodies of a blast's list away from its epicentre, with the physics
-// engine's explosion force or with a directed push and a tumbling torque.
+// engine's explosion force or with a directed push and a tumbling torque. A wide blast may
+// throw them in a short wave outward: those near the epicentre at once, each further ring a
+// frame later, so a whole wall's pieces do not all join the simulation in one frame.
 #pragma once
 
 #include "engine/core/Binding.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/math/MathUtil.h"
+#include "engine/physics/Rigidbody.h"
+#include "game/gameplay/mechanisms/BlastWave.h"
 #include "game/gameplay/mechanisms/ExplosionTypes.h"
 
 #include <string>
@@ -28,13 +32,25 @@ public:
     void ApplyExplosion(const std::vector<GameObject*>& gos, float radius);
 
     const Vec3& Epicenter() const { return _epicenter; }
+    /// Objects of earlier explosions still waiting for their ring of the wave.
+    std::size_t WaitingCount() const { return _wave.WaitingCount(); }
 
     /// Push direction of the object most recently pushed by a custom explosion.
     Vec3 _multipliedDirection{0.0f};
 
 private:
-    void DefaultExplosion(const std::vector<GameObject*>& gos, float radius);
-    void CustomExplosion(const std::vector<GameObject*>& gos);
+    // One object's throw, as the explosion worked it out, until its ring's frame comes.
+    struct Throw {
+        Ref<Rigidbody> body;
+        ExplosionTypes type = ExplosionTypes::Default;
+        Vec3 epicenter{0.0f};
+        float radius = 0.0f;
+        Vec3 direction{0.0f};  // the custom push direction
+    };
+
+    void Queue(const std::vector<GameObject*>& gos, ExplosionTypes type, float radius);
+    void Release(const Throw& t);
+    Routine Co_Wave();
     void SendToTrash(GameObject& go);
 
     std::string _applyToTag;
@@ -44,6 +60,10 @@ private:
     Vec3 _directionMultiplier{1.0f};
     ExplosionTypes _explosionType = ExplosionTypes::Default;
     Vec3 _epicenter{0.0f};
+    float _waveRing = 0.0f;  // metres of distance per frame of the wave; 0: all at once
+    int _waveMaxDelay = 2;   // frames the farthest ring may wait
+    BlastWave _wave;
+    RoutineHandle _waveRoutine;
     bool _warnedNoTrash = false;
 };
 

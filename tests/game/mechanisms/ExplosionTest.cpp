@@ -1,5 +1,6 @@
 // Throwing the blast's list: which objects qualify, the custom push and tumble, the default
-// explosion force, the layer and kinematic changes, and the custom explosion's haptic.
+// explosion force, the layer and kinematic changes, the custom explosion's haptic, and the
+// wave that throws a wide blast's far objects a frame or two after its near ones.
 #include "engine/core/Log.h"
 #include "engine/platform/HapticsRecorder.h"
 #include "game/core/GameManager.h"
@@ -182,4 +183,107 @@ TEST_F(ExplosionTest, WithoutATrashLayerObjectsKeepTheirsAndAreStillThrown) {
 }
 
 }  // namespace
+TEST(BlastWave, DelayGrowsRingByRingUpToItsCap) {
+    struct Case {
+        float distance, ring;
+        int maxDelay, expected;
+    };
+    const Case cases[] = {
+        {0.4f, 1.0f, 2, 0},  {0.999f, 1.0f, 2, 0}, {1.0f, 1.0f, 2, 1}, {1.9f, 1.0f, 2, 1},
+        {2.0f, 1.0f, 2, 2},  {30.0f, 1.0f, 2, 2},  {3.0f, 0.0f, 2, 0}, {3.0f, -1.0f, 2, 0},
+        {3.0f, 1.0f, 0, 0},  {1e30f, 1e-30f, 3, 3}, {0.0f, 1.0f, 2, 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(BlastWave::Delay(c.distance, c.ring, c.maxDelay), c.expected)
+            << c.distance << " m, ring " << c.ring << ", at most " << c.maxDelay;
+    }
+}
+
+TEST_F(ExplosionTest, AWaveThrowsEachPieceOnceRingByRingOutward) {
+    auto& explosion = MakeExplosion(ExplosionTypes::Custom);
+    FieldOf<float>(explosion, "_waveRing") = 1.0f;
+    FieldOf<int>(explosion, "_waveMaxDelay") = 2;
+    struct Piece {
+        const char* name;
+        Vec3 at;
+        int frame;  // frames after the strike it flies
+    };
+    // In the blast's list order, not in order of distance; the last lies past the cap.
+    const Piece layout[] = {
+        {"Far", {0, 0, 2.5f}, 2}, {"Near", {0.5f, 0, 0}, 0}, {"Mid", {-1.5f, 0, 0}, 1},
+        {"Edge", {0, 0, -1.0f}, 1}, {"Beyond", {6, 0, 0}, 2},
+    };
+    std::vector<Rigidbody*> bodies;
+    std::vector<GameObject*> list;
+    for (const Piece& p : layout) {
+        bodies.push_back(&this->Piece(p.name, p.at));
+        list.push_back(&bodies.back()->gameObject());
+    }
+    explosion.SetEpicenter({0, 0, 0});
+    StepPhysics(1);
+    explosion.ApplyExplosion(list, 3.0f);
+    for (int frame = 0; frame <= 3; ++frame) {
+        for (std::size_t i = 0; i < bodies.size(); ++i) {
+            const bool thrown = layout[i].frame <= frame;
+            EXPECT_EQ(!bodies[i]->isKinematic(), thrown) << layout[i].name << " frame " << frame;
+            EXPECT_EQ(bodies[i]->gameObject().layer(), thrown ? kTrash : kDebris)
+                << layout[i].name << " frame " << frame;
+        }
+        StepPhysics(1);
+    }
+    EXPECT_EQ(explosion.WaitingCount(), 0u);
+    StepPhysics(2);
+    // Each piece got the one push it would have had at the strike, not two, not a later one.
+    const float dt = engine().time().fixedDeltaTime;
+    for (std::size_t i = 0; i < bodies.size(); ++i) {
+        const Vec3 push = ApplyExplosionComponent::CustomPushDirection(layout[i].at, Vec3(0.0f),
+                                                                       Vec3(1.0f));
+        ExpectNear(bodies[i]->velocity(), push * 10.0f * dt, 1e-4f, layout[i].name);
+    }
+}
+
+// The layer a piece had when it went: a thrown piece is on Trash by then.
+class LastLook : public Component {
+public:
+    int* layer = nullptr;
+
+protected:
+    void OnDestroy() override { *layer = gameObject().layer(); }
+};
+
+TEST_F(ExplosionTest, PiecesGoneMidWaveAreNotThrownAndLaterStrikesKeepTheirRings) {
+    auto& explosion = MakeExplosion(ExplosionTypes::Custom);
+    FieldOf<float>(explosion, "_waveRing") = 1.0f;
+    FieldOf<int>(explosion, "_waveMaxDelay") = 2;
+    Rigidbody& torn = Piece("Torn", {0, 0, 2.5f});
+    Rigidbody& going = Piece("Going", {0, 0, -2.5f});
+    Rigidbody& mid = Piece("Mid", {1.5f, 0, 0});
+    Rigidbody& late = Piece("Late", {20.5f, 0, 0});
+    Rigidbody& later = Piece("Later", {22.5f, 0, 0});
+    int goingLayer = -1;
+    going.gameObject().AddComponent<LastLook>().layer = &goingLayer;
+    explosion.SetEpicenter({0, 0, 0});
+    StepPhysics(1);
+    explosion.ApplyExplosion({&torn.gameObject(), &going.gameObject(), &mid.gameObject()}, 3.0f);
+    engine().scene().Destroy(torn.gameObject());
+    StepPhysics(1);  // the torn piece is gone before its ring; the mid ring flies
+    EXPECT_FALSE(mid.isKinematic());
+    EXPECT_EQ(explosion.WaitingCount(), 2u) << "the torn piece still waits, the going one too";
+
+    // A second strike: its near piece flies at once, its far one two frames on, and the
+    // first strike's last ring keeps its frame.
+    explosion.SetEpicenter({20, 0, 0});
+    explosion.ApplyExplosion({&late.gameObject(), &later.gameObject()}, 3.0f);
+    EXPECT_FALSE(late.isKinematic());
+    engine().scene().Destroy(going.gameObject());  // asked for in the frame it is due
+    StepPhysics(1);
+    EXPECT_EQ(goingLayer, kDebris) << "a piece already going is not thrown";
+    EXPECT_TRUE(later.isKinematic());
+    EXPECT_EQ(explosion.WaitingCount(), 1u);
+    StepPhysics(1);
+    EXPECT_FALSE(later.isKinematic());
+    EXPECT_EQ(later.gameObject().layer(), kTrash);
+    EXPECT_EQ(explosion.WaitingCount(), 0u);
+}
+
 }  // namespace tether::game
