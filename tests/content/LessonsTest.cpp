@@ -137,6 +137,10 @@ TEST_F(LessonsTest, PullBackAndReleaseBreaksTheWallAndClearsTheWay) {
     }
     EXPECT_GT(frame, 42) << "nothing breaks before the release";
     EXPECT_LT(frame, 150) << "the launched ball reaches the wall";
+    // The strike throws outward in a wave over its frame and the two after it.
+    const int atStrike = thrown();
+    Play(script, 2);
+    EXPECT_LT(atStrike, thrown()) << "the far pieces fly a frame or two after the near ones";
     EXPECT_GT(thrown(), 4) << "the strike throws most of the wall onto the trash layer";
     ASSERT_TRUE(chunk);
     EXPECT_EQ(chunk->layer(), Layer("Trash")) << "rubble beside the wall is thrown too";

@@ -1,4 +1,5 @@
-// The destruction dispatcher, immediate and delayed destruction, and destructible walls.
+// The destruction dispatcher (at once and in a blast's wave), immediate and delayed
+// destruction, and destructible walls.
 #include "engine/core/Transform.h"
 #include "game/gameplay/mechanisms/DestroyObject.h"
 #include "game/gameplay/mechanisms/DestroyWithDelay.h"
@@ -146,6 +147,55 @@ TEST_F(DestructionTest, DelayedDestructionDestroysItsTargetNotItself) {
     Step(5, kDt);
     EXPECT_TRUE(crateRef);
     EXPECT_FALSE(lidRef);
+}
+
+TEST_F(DestructionTest, AWaveMarksEachHitOnceRingByRingAndAWallTornDownMarksNoMore) {
+    FieldOf<float>(*dispatcher, "_waveRing") = 1.0f;
+    FieldOf<int>(*dispatcher, "_waveMaxDelay") = 2;
+    for (bool tornDown : {false, true}) {
+        marks = 0;
+        markPairs.clear();
+        GameObject& wall = Create(tornDown ? "TornWall" : "Wall");
+        struct Piece {
+            const char* name;
+            Vec3 at;
+        };
+        // In the blast's list order; "Far" lies past the last ring.
+        const Piece layout[] = {{"Mid", {1.5f, 0, 0}}, {"Far", {0, 0, 7}}, {"Near", {0, 0.5f, 0}},
+                                {"Edge", {0, -1, 0}}};
+        std::vector<GameObject*> pieces;
+        for (const Piece& p : layout) {
+            GameObject& piece = Create(p.name, &wall);
+            piece.transform().SetPosition(p.at);
+            AddDelayed(piece, 100.0f);
+            pieces.push_back(&piece);
+        }
+        GameObject& ball = Create("Ball");
+        Step(1, kDt);
+        CallOp(*dispatcher, "SetEpicenter", Vec3(0.0f));
+        for (GameObject* piece : pieces) CallOp(*dispatcher, "DestroyHitObject", piece, &ball);
+        ASSERT_EQ(markPairs.size(), 1u) << "only the first ring at once";
+        EXPECT_EQ(markPairs[0], std::make_pair(pieces[2], &ball));
+        if (tornDown) {
+            scene().Destroy(wall);  // a retry mid-wave: the level goes with its wall
+            Step(3, kDt);
+            EXPECT_EQ(marks, 1) << "a wall torn down marks nothing more";
+            EXPECT_EQ(dispatcher->WaitingCount(), 0u);
+            continue;
+        }
+        Step(1, kDt);
+        ASSERT_EQ(markPairs.size(), 3u);
+        EXPECT_EQ(markPairs[1].first, pieces[0]) << "a ring keeps the list order";
+        EXPECT_EQ(markPairs[2].first, pieces[3]);
+        Step(1, kDt);
+        ASSERT_EQ(markPairs.size(), 4u);
+        EXPECT_EQ(markPairs[3].first, pieces[1]);
+        Step(3, kDt);
+        EXPECT_EQ(marks, 4) << "each piece marked once";
+        EXPECT_EQ(dispatcher->WaitingCount(), 0u);
+        scene().Destroy(wall);
+        Step(1, kDt);
+    }
 }
 
 class WallTest : public test::EngineFixture {
