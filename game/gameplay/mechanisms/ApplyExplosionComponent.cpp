@@ -65,7 +65,11 @@ void ApplyExplosionComponent::Queue(const std::vector<GameObject*>& gos, Explosi
         }
         const int delay =
             BlastWave::Delay(glm::length(position - _epicenter), _waveRing, _waveMaxDelay);
-        _wave.Add(delay, [this, t] { Release(t); });
+        if (delay == 0) {
+            Release(t);
+        } else {
+            _wave.Add(delay, [this, t] { Release(t); });
+        }
     }
     if (!_wave.Empty() && !IsRoutineRunning(_waveRoutine)) _waveRoutine = StartRoutine(Co_Wave());
 }

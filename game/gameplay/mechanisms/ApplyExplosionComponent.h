@@ -38,6 +38,10 @@ public:
     /// Push direction of the object most recently pushed by a custom explosion.
     Vec3 _multipliedDirection{0.0f};
 
+protected:
+    // Its routine stops with it: what still waits is dropped, not done at the next blast.
+    void OnDisable() override { _wave.Clear(); }
+
 private:
     // One object's throw, as the explosion worked it out, until its ring's frame comes.
     struct Throw {

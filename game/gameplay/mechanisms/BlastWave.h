@@ -1,6 +1,7 @@
 // A blast's work handed out in a quick wave outward from its epicentre: what lies within the
 // first ring happens at once, each further ring a frame later, so a whole wall breaking does
-// not all land in one frame. The owner ticks it once a frame while anything waits.
+// not all land in one frame. The owner ticks it once a frame while anything waits, and clears
+// it when it stops (disabled): a wave never resumes frames later at another blast.
 #pragma once
 
 #include <cstddef>
@@ -20,6 +21,8 @@ public:
     void Add(int delay, std::function<void()> act);
     /// One frame has passed: runs what is now due.
     void Tick();
+    /// Forgets what still waits (its owner stopped ticking).
+    void Clear() { _waiting.clear(); }
     std::size_t WaitingCount() const { return _waiting.size(); }
     bool Empty() const { return _waiting.empty(); }
 

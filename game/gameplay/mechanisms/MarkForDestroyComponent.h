@@ -25,6 +25,10 @@ public:
     /// Hits still waiting for their ring of the wave.
     std::size_t WaitingCount() const { return _wave.WaitingCount(); }
 
+protected:
+    // Its routine stops with it: what still waits is dropped, not done at the next blast.
+    void OnDisable() override { _wave.Clear(); }
+
 private:
     void Dispatch(GameObject& hitObject, GameObject* initiator);
     Routine Co_Wave();

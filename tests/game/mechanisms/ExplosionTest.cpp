@@ -286,4 +286,23 @@ TEST_F(ExplosionTest, PiecesGoneMidWaveAreNotThrownAndLaterStrikesKeepTheirRings
     EXPECT_EQ(explosion.WaitingCount(), 0u);
 }
 
+TEST_F(ExplosionTest, AWaveStoppedWithItsOwnerDoesNotResumeAtTheNextStrike) {
+    auto& explosion = MakeExplosion(ExplosionTypes::Custom);
+    FieldOf<float>(explosion, "_waveRing") = 1.0f;
+    Rigidbody& far = Piece("Far", {0, 0, 2.5f});
+    Rigidbody& next = Piece("Next", {30.5f, 0, 0});
+    explosion.SetEpicenter({0, 0, 0});
+    StepPhysics(1);
+    explosion.ApplyExplosion({&far.gameObject()}, 3.0f);
+    explosion.gameObject().SetActive(false);  // its routine stops with it
+    StepPhysics(3);
+    explosion.gameObject().SetActive(true);
+    explosion.SetEpicenter({30, 0, 0});
+    explosion.ApplyExplosion({&next.gameObject()}, 3.0f);
+    StepPhysics(3);
+    EXPECT_FALSE(next.isKinematic());
+    EXPECT_TRUE(far.isKinematic()) << "the old wave is not thrown frames later";
+    EXPECT_EQ(explosion.WaitingCount(), 0u);
+}
+
 }  // namespace tether::game
