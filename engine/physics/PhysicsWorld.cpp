@@ -27,6 +27,7 @@ bool Finite(const Vec3& v) {
 PhysicsWorld::Impl::Impl(Engine& e) : engine(&e) {
     filter.project = &e.project();
     world.getPairCache()->setOverlapFilterCallback(&filter);
+    triggerOverlap.Install(dispatcher, config);
     // Gravity, forces and drag are integrated by the world itself, per body, before each step.
     world.setGravity(btVector3(0, 0, 0));
     // Only moving objects need their bounds refreshed; moved static ones are refreshed by hand.

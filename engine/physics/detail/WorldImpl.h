@@ -5,6 +5,7 @@
 #include "engine/physics/Collision.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/detail/PhysicsRecords.h"
+#include "engine/physics/detail/TriggerOverlap.h"
 
 #include <array>
 #include <cstdint>
@@ -73,6 +74,7 @@ struct PhysicsWorld::Impl {
     ~Impl();
 
     Engine* engine;
+    physics_detail::TriggerOverlap triggerOverlap;  // outlives the dispatcher that uses it
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;

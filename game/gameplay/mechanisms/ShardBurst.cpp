@@ -1,17 +1,17 @@
 // Spawns the shards of a burst as plain scene objects under the level (at the root without
 // one), so they outlive whatever broke; each one ends itself when its life is over. In a
-// level they come from its pool of spares, which each burst asks to hold a burst's worth.
+// level they come from its pool of spares, which each burst asks to hold a burst's worth,
+// and the pool decides the frame they fly in.
 #include "game/gameplay/mechanisms/ShardBurst.h"
 
 #include "engine/core/Reflect.h"
 
-#include "engine/core/Random.h"
-#include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/gameplay/mechanisms/Shard.h"
 #include "game/gameplay/mechanisms/ShardPool.h"
+#include "game/gameplay/mechanisms/ShardThrow.h"
 #include "game/gameplay/utils/SceneObjectExtensions.h"
 
 #include <algorithm>
@@ -87,33 +87,34 @@ float ShardBurst::CurrentRadius() const {
 
 void ShardBurst::Spawn(Vec3 point, float radius, const Color& color) {
     _latest.clear();
+    ++_throws;
     if (_shardCount <= 0 || _lifetime <= 0.0f) return;
     // A bigger blast throws more, larger and faster shards; the scale is kept within reason
     // so a level-data slip cannot flood the scene.
     const float scale =
         _referenceRadius > 0.0f ? std::clamp(radius / _referenceRadius, 0.25f, 3.0f) : 1.0f;
-    const int count =
-        std::clamp(static_cast<int>(std::lround(_shardCount * std::sqrt(scale))), 1, 64);
-    Random rng(BurstSeed(time().frameCount, point));
-    // Shards go with the level they burst in.
-    ShardPool* pool = ShardPool::Of(SceneObjectExtensions::SpawnParentOf(gameObject()));
-    for (int i = 0; i < count; ++i) {
-        GameObject& go = pool ? pool->Take() : Shard::Create(scene(), nullptr);
-        go.transform().SetLocalScale(Vec3(_size * std::sqrt(scale) * rng.Range(0.6f, 1.2f)));
-        const Quat turn = math::FromEulerDegrees(
-            {rng.Range(0.0f, 360.0f), rng.Range(0.0f, 360.0f), rng.Range(0.0f, 360.0f)});
-        go.GetComponent<MeshRenderer>()->SetColor(color);
-        // Evenly spread around the vertical with a little jitter, always thrown upward.
-        const float around = (360.0f / count) * (i + rng.Range(-0.35f, 0.35f));
-        const Vec3 flat = math::AngleAxis(around, math::kUp) * math::kForward;
-        const Vec3 dir = math::Normalized(flat + Vec3(0, rng.Range(0.6f, 1.4f), 0));
-        const float speed = _speed * scale * rng.Range(0.7f, 1.2f);
-        const Vec3 axis(rng.Range(-1.0f, 1.0f), rng.Range(-1.0f, 1.0f), rng.Range(-1.0f, 1.0f));
-        Shard* shard = go.GetComponent<Shard>();
-        shard->Launch(point, turn, dir * speed, axis, rng.Range(180.0f, 720.0f),
-                      _lifetime * rng.Range(0.8f, 1.2f));
-        _latest.push_back({Ref<Shard>(shard), shard->Launches()});
+    ShardThrow t;
+    t.point = point;
+    t.color = color;
+    t.count = std::clamp(static_cast<int>(std::lround(_shardCount * std::sqrt(scale))), 1, 64);
+    t.size = _size * std::sqrt(scale);
+    t.speed = _speed * scale;
+    t.lifetime = _lifetime;
+    t.seed = BurstSeed(time().frameCount, point);
+    // Shards go with the level they burst in; its pool may hold the throw back a frame or two
+    // when a great many shards are already flying out this frame.
+    if (ShardPool* pool = ShardPool::Of(SceneObjectExtensions::SpawnParentOf(gameObject()))) {
+        pool->Throw(t, this, _throws);
+        return;
     }
+    std::vector<Shard*> shards;
+    LaunchShards(t, scene(), nullptr, shards);
+    Flew(_throws, shards);
+}
+
+void ShardBurst::Flew(int throwNumber, const std::vector<Shard*>& shards) {
+    if (throwNumber != _throws) return;  // a later throw of this burst has replaced it
+    for (Shard* shard : shards) _latest.push_back({Ref<Shard>(shard), shard->Launches()});
 }
 
 void ShardBurst::Start() {

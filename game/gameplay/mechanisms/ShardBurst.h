@@ -34,8 +34,10 @@ public:
     /// Throws a burst from `point` sized for a blast of `radius` (world units).
     void PlayWithRadius(Vec3 point, float radius);
 
-    /// The shards of the latest burst that still fly.
+    /// The shards of the latest burst that still fly (none yet while its pool holds it back).
     std::vector<GameObject*> LiveShards() const;
+    /// Told by the pool when the shards of this burst's throw number `throwNumber` fly.
+    void Flew(int throwNumber, const std::vector<Shard*>& shards);
 
 protected:
     void Start() override;
@@ -59,6 +61,7 @@ private:
     float _referenceRadius = 2.0f;
     IRef<IRadiusAccessor> _radiusSource;
     std::vector<Launched> _latest;
+    int _throws = 0;  // bursts thrown so far; the latest one's shards are listed
 };
 
 }  // namespace tether::game

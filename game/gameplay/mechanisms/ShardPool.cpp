@@ -5,8 +5,10 @@
 #include "engine/core/Reflect.h"
 
 #include "engine/core/Scene.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "game/gameplay/mechanisms/Shard.h"
+#include "game/gameplay/mechanisms/ShardBurst.h"
 
 #include <algorithm>
 
@@ -56,7 +58,35 @@ int ShardPool::Spares() const {
     }));
 }
 
+bool ShardPool::FitsThisFrame(int count) {
+    if (time().frameCount != _frame) {
+        _frame = time().frameCount;
+        _launched = 0;
+    }
+    return _launched == 0 || _launched + count <= kMostLaunchedPerFrame;
+}
+
+void ShardPool::Launch(const ShardThrow& t, ShardBurst* from, int throwNumber) {
+    std::vector<Shard*> shards;
+    LaunchShards(t, scene(), this, shards);
+    _launched += t.count;
+    if (from) from->Flew(throwNumber, shards);
+}
+
+void ShardPool::Throw(const ShardThrow& t, ShardBurst* from, int throwNumber) {
+    if (_waiting.empty() && FitsThisFrame(t.count)) {
+        Launch(t, from, throwNumber);
+        return;
+    }
+    _waiting.push_back({t, Ref<ShardBurst>(from), throwNumber});
+}
+
 void ShardPool::Update() {
+    while (!_waiting.empty() && FitsThisFrame(_waiting.front().t.count)) {
+        const HeldThrow w = _waiting.front();
+        _waiting.pop_front();
+        Launch(w.t, w.from.Get(), w.throwNumber);
+    }
     for (int n = 0; n < kWarmedPerFrame && _warmed < _wanted; ++n, ++_warmed) {
         _spares.emplace_back(&Make(false));
     }

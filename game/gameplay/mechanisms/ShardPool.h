@@ -5,10 +5,14 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "game/gameplay/mechanisms/ShardThrow.h"
 
+#include <deque>
 #include <vector>
 
 namespace tether::game {
+
+class ShardBurst;
 
 class ShardPool : public Component {
 public:
@@ -16,6 +20,10 @@ public:
     static constexpr int kMostWarmed = 96;
     /// Spares made ahead in one frame.
     static constexpr int kWarmedPerFrame = 16;
+    /// Most shards set flying in one frame. A throw that would pass it waits, whole and in
+    /// turn, for the next frames: one strike that breaks a whole wall and its crates spreads
+    /// their shards over a few frames instead of paying for all of them in one.
+    static constexpr int kMostLaunchedPerFrame = 12;
 
     /// The pool kept on `level` (made there when missing), or null without a level.
     static ShardPool* Of(Transform* level);
@@ -29,12 +37,30 @@ public:
     void Reserve(int count);
     /// Spares waiting to be taken.
     int Spares() const;
+    /// Sets the shards of `t` flying now when this frame's share allows it (a throw always
+    /// flies when it is the frame's first), or after the throws already waiting. `from` is
+    /// told of the shards when they fly, if it is still there; the shards fly either way.
+    void Throw(const ShardThrow& t, ShardBurst* from, int throwNumber);
+    /// Throws waiting for a later frame.
+    int Waiting() const { return static_cast<int>(_waiting.size()); }
 
 protected:
     void Update() override;
 
 private:
     GameObject& Make(bool active);
+    /// Whether a throw of `count` shards may fly in the present frame.
+    bool FitsThisFrame(int count);
+    void Launch(const ShardThrow& t, ShardBurst* from, int throwNumber);
+
+    struct HeldThrow {
+        ShardThrow t;
+        Ref<ShardBurst> from;
+        int throwNumber = 0;
+    };
+    std::deque<HeldThrow> _waiting;
+    int _frame = -1;        // the frame _launched counts for
+    int _launched = 0;      // shards set flying in that frame
 
     std::vector<Ref<GameObject>> _spares;
     int _wanted = 0;  // spares asked to be made ahead

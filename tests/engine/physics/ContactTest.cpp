@@ -39,6 +39,54 @@ TEST_F(ContactTest, PassingThroughATriggerEntersAndExitsOnceOnBothSides) {
     EXPECT_NEAR(ballBody->velocity().x, 10.0f, 1e-4f);  // a trigger pushes nothing
 }
 
+// A sphere and a box 2 m on a side (its edges rounded by a 4 cm margin), one of them a trigger:
+// they overlap across a face, an edge and a corner up to the sphere's radius, wherever the
+// sphere's centre lies inside, and the box's turn counts.
+TEST_F(ContactTest, ASphereAndABoxOverlapWhereTheirShapesMeet) {
+    struct Case {
+        const char* name;
+        Vec3 centre;     // the sphere's, radius 0.5
+        float boxTurn;   // degrees about y
+        bool overlaps;
+    };
+    const Case cases[] = {
+        {"short of a face", {1.55f, 0, 0}, 0, false},
+        {"into a face", {1.45f, 0, 0}, 0, true},
+        {"into a face from below", {0, -1.45f, 0}, 0, true},
+        {"short of an edge", {1.38f, 1.38f, 0}, 0, false},
+        {"into an edge", {1.31f, 1.31f, 0}, 0, true},
+        {"short of a corner", {1.32f, 1.32f, -1.32f}, 0, false},
+        {"into a corner", {1.25f, 1.25f, -1.25f}, 0, true},
+        {"centre inside", {0.2f, 0.1f, -0.3f}, 0, true},
+        {"short of a turned box's edge", {2.0f, 0, 0}, 45, false},
+        {"into a turned box's edge", {1.85f, 0, 0}, 45, true},
+        {"where only the box unturned would reach", {1.1f, 0, 1.1f}, 45, false},
+        {"into an edge unturned", {1.1f, 0, 1.1f}, 0, true},
+    };
+    for (const bool sphereIsTrigger : {true, false}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (sphereIsTrigger ? ", sphere trigger" : ", box trigger"));
+            GameObject& box = Create("Box");
+            box.transform().SetRotation(math::FromEulerDegrees({0, c.boxTurn, 0}));
+            box.AddComponent<BoxCollider>().SetSize({2, 2, 2});
+            GameObject& sphere = Create("Sphere");
+            sphere.transform().SetPosition(c.centre);
+            sphere.AddComponent<SphereCollider>().SetRadius(0.5f);
+            // The trigger stands alone; the other side moves by script, as a pad or a piece.
+            GameObject& trigger = sphereIsTrigger ? sphere : box;
+            GameObject& other = sphereIsTrigger ? box : sphere;
+            trigger.GetComponent<Collider>()->SetIsTrigger(true);
+            other.AddComponent<Rigidbody>().SetIsKinematic(true);
+            auto& log = trigger.AddComponent<ContactRecorder>();
+            FixedSteps(2);
+            EXPECT_EQ(log.Count("enter " + other.name()), c.overlaps ? 1 : 0);
+            scene().DestroyImmediate(box);
+            scene().DestroyImmediate(sphere);
+            Step();
+        }
+    }
+}
+
 TEST_F(ContactTest, LeavingTheWorldInsideATriggerExitsOnce) {
     struct Case {
         const char* name;

@@ -144,6 +144,60 @@ TEST_F(ShardBurstTest, ALevelsShardsAreSparesTakenAndGivenBackAndFlyAsNewOnes) {
         << "the level took its spares and its shards in flight";
 }
 
+// A strike that breaks many things at once: the level's shards fly at most so many a frame,
+// each burst whole and in the order thrown, the held ones on the next frames; a held burst
+// flies even when what threw it is gone by then, and one thrown alone is never held.
+TEST_F(ShardBurstTest, ABigBreaksShardsFlyOverTheNextFramesInTurn) {
+    GameObject& level = Create("Level");
+    std::vector<ShardBurst*> bursts;
+    for (int i = 0; i < 7; ++i) {
+        ShardBurst& b = MakeBurst();
+        FieldOf<int>(b, "_shardCount") = 4;
+        b.transform().SetParent(&level.transform());
+        bursts.push_back(&b);
+    }
+    ShardBurst& big = MakeBurst();
+    FieldOf<int>(big, "_shardCount") = 20;  // more than a frame's share on its own
+    big.transform().SetParent(&level.transform());
+    Step(10);
+    ShardPool* pool = level.GetComponent<ShardPool>();
+    ASSERT_NE(pool, nullptr);
+    static_assert(ShardPool::kMostLaunchedPerFrame == 12, "the counts below are for 12");
+
+    auto& trigger = Create("Trigger").AddComponent<BurstsInFixedStep>();
+    trigger.bursts = bursts;
+    Ref<ShardBurst> last(bursts.back());
+    const Vec3 lastPlace = bursts.back()->transform().position();
+    Step(1);
+    auto flying = [&] {
+        std::vector<int> n;
+        for (ShardBurst* b : bursts) n.push_back(static_cast<int>(b->LiveShards().size()));
+        return n;
+    };
+    EXPECT_EQ(flying(), (std::vector<int>{4, 4, 4, 0, 0, 0, 0}));
+    EXPECT_EQ(ShardsInScene(), 12);
+    EXPECT_EQ(pool->Waiting(), 4);
+    scene().Destroy(bursts.back()->gameObject());  // gone before its shards fly
+    bursts.pop_back();
+    Step(1);
+    EXPECT_EQ(flying(), (std::vector<int>{4, 4, 4, 4, 4, 4}));
+    EXPECT_EQ(ShardsInScene(), 24);
+    EXPECT_EQ(pool->Waiting(), 1);
+    Step(1);
+    EXPECT_EQ(pool->Waiting(), 0);
+    EXPECT_EQ(ShardsInScene(), 28) << "the gone burst's shards flew all the same";
+    EXPECT_FALSE(last);
+    int atLastPlace = 0;
+    for (Shard* s : scene().FindObjectsOfType<Shard>())
+        atLastPlace += s->Age() == 0.0f && s->transform().position() == lastPlace;
+    EXPECT_EQ(atLastPlace, 4) << "from where it broke, on the frame they flew";
+
+    Step(40);
+    big.PlayHere();
+    EXPECT_EQ(big.LiveShards().size(), 20u) << "a frame's first burst flies whole";
+    EXPECT_EQ(pool->Waiting(), 0);
+}
+
 TEST_F(ShardBurstTest, ABiggerBlastThrowsMoreAndFaster) {
     ShardBurst& burst = MakeBurst();
     Step(1);
