@@ -99,7 +99,8 @@ Vec3 Turn(const Vec3& v, float degrees) {
 Vec3 Mirror(const Vec3& way, const Vec3& normal) {
     return way - 2.0f * glm::dot(way, normal) * normal;
 }
-// A throw along `way` first meets the wall of `first` where its rebound runs into the dash.
+// A throw along `way` meets the wall of `first` so near and so square on that the rebound
+// runs into the dash.
 bool IntoDash(const Vec3& way, const Roll& first) {
     return first.stopped && first.distance < kIntoDashWithin &&
            -glm::dot(way, first.normal) > kIntoDashSquare;
@@ -567,7 +568,8 @@ float Autoplayer::PathScore(const Vec3& ball, const Vec3& way, const Sighted& ta
     if (straight <= reach) return 0.1f * straight;
     float score = 2.0f + straight;
     // A wall just ahead: the ball and the player thrown after it end pressed against it, and
-    // a ball wedged in a corner cannot be struck out of it again.
+    // a ball wedged in a corner cannot be struck out of it again; a wall a little farther met
+    // square on sends the ball back into the dash.
     if ((first.stopped && first.distance < 1.6f) || IntoDash(way, first)) return score + 8.0f;
     if (first.stopped) {
         const Vec3 at = ball + way * std::max(first.distance - 0.5f, 0.0f);
