@@ -100,6 +100,17 @@ std::optional<std::vector<GameObject*>> LevelLoader::AddSceneText(std::string_vi
     return SceneBuilder(_engine.scene(), refs).Build(*roots, nullptr);
 }
 
+std::shared_ptr<const std::vector<ObjectDesc>> LevelLoader::Linked(
+    const std::string& path, const std::shared_ptr<const ObjectDesc>& desc) {
+    LinkedTemplate& entry = _linked[path];
+    if (entry.source != desc || !entry.roots) {
+        auto roots = std::make_shared<std::vector<ObjectDesc>>(1, *desc);
+        LinkParents(*roots);
+        entry = {desc, std::move(roots)};
+    }
+    return entry.roots;
+}
+
 GameObject* LevelLoader::Instantiate(const std::string& templatePath, const Vec3& position,
                                      const Quat& rotation, Transform* parent) {
     DataErrors errors;
@@ -115,8 +126,9 @@ GameObject* LevelLoader::Instantiate(const std::string& templatePath, const Vec3
         Refuse(errors);
         return nullptr;
     }
-    std::vector<ObjectDesc> roots{*desc};
-    LinkParents(roots);
+    // Held here, so a template read again while this one is built cannot take it away.
+    const std::shared_ptr<const std::vector<ObjectDesc>> linked = Linked(*check.path, desc);
+    const std::vector<ObjectDesc>& roots = *linked;
     GameObject* parentObject = parent ? &parent->gameObject() : nullptr;
     RefResolver refs(roots, Placement{&_engine.scene(), parentObject, false, {}}, diag);
     if (!refs.ResolveAll()) {

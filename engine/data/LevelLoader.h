@@ -8,6 +8,7 @@
 #include "engine/data/DataError.h"
 #include "engine/data/TreeReader.h"
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -50,15 +51,27 @@ public:
     const std::optional<std::string>& pendingScene() const { return _pending; }
     const ContentSource& content() const { return *_content; }
     /// Forgets templates read so far (after content changed on disk).
-    void ClearCache() { _cache.templates.clear(); }
+    void ClearCache() {
+        _cache.templates.clear();
+        _linked.clear();
+    }
 
 private:
     bool Replace(std::string_view text, const std::string& file);
     void Refuse(const DataErrors& errors);
+    /// The template read as `desc`, copied once with its objects linked to their parents:
+    /// every instance is built from that copy while the template read stays the same.
+    std::shared_ptr<const std::vector<ObjectDesc>> Linked(
+        const std::string& path, const std::shared_ptr<const ObjectDesc>& desc);
 
     Engine& _engine;
     std::unique_ptr<ContentSource> _content;
     TemplateCache _cache;
+    struct LinkedTemplate {
+        std::shared_ptr<const ObjectDesc> source;  // the read it was copied from
+        std::shared_ptr<const std::vector<ObjectDesc>> roots;
+    };
+    std::map<std::string, LinkedTemplate, std::less<>> _linked;
     DataErrors _errors;
     std::optional<std::string> _pending;
 };

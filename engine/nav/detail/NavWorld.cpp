@@ -335,10 +335,15 @@ void NavWorld::SyncObstacles() {
             if (AddToCache(want, r.ref)) {
                 r.carved = want;
                 r.obstacle->_carving = true;
+                r.warnedFull = false;
             } else {
                 r.ref = 0;
-                Log::Warning("navigation: obstacle on ", r.obstacle->gameObject().Path(),
-                             " cannot carve (too many obstacles)");
+                // It tries again at every update, and carves once a place frees up.
+                if (!r.warnedFull)
+                    Log::Warning("navigation: obstacle on ", r.obstacle->gameObject().Path(),
+                                 " cannot carve (more than ", kMaxObstacles,
+                                 " obstacles carve at once)");
+                r.warnedFull = true;
             }
             requested = true;
         }

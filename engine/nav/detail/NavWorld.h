@@ -44,7 +44,9 @@ struct CarvedShape {
 
 struct NavWorld {
     static constexpr int kMaxTiles = 1024;
-    static constexpr int kMaxObstacles = 1024;
+    /// Obstacles carving at once. The tile cache walks its whole table at every tile build,
+    /// so it is sized for levels (a few dozen crates, gates and wall pieces), not far beyond.
+    static constexpr int kMaxObstacles = 256;
     static constexpr int kMaxAgents = 256;
     static constexpr int kMaxPathPolygons = 512;
     /// Tiles rebuilt for obstacles in one crowd step; the rest wait for the next steps.
@@ -120,6 +122,7 @@ struct NavWorld {
         NavMeshObstacle* obstacle;
         dtObstacleRef ref = 0;
         CarvedShape carved;
+        bool warnedFull = false;  // told once that the table was full when it wanted to carve
     };
     std::vector<NavMeshAgent*> agents;      // in the order they joined
     std::vector<ObstacleRecord> obstacles;  // likewise

@@ -391,6 +391,46 @@ children:
     engine().SetService<SceneLoader>(nullptr);
 }
 
+// Instances are built from one copy of a template kept between them; once the template is
+// read again (a level edited while it runs, or the cache forgotten) the next instance has the
+// new values, children included, not those of the first read.
+TEST_F(LoaderTest, InstancesAfterATemplateIsReadAgainHaveItsNewValues) {
+    auto content = std::make_unique<data::MemoryContent>();
+    data::MemoryContent* files = content.get();
+    auto write = [&](int speed) {
+        files->Add("templates/shot.yaml", "name: Shot\ncomponents: [{type: Target, _speed: " +
+                                              std::to_string(speed) +
+                                              "}]\nchildren:\n  - name: Glow\n    components: "
+                                              "[{type: Target, _speed: " +
+                                              std::to_string(speed + 10) +
+                                              ", _peer: {object: .., component: Target}}]\n");
+    };
+    write(2);
+    data::LevelLoader loader(engine(), std::move(content));
+    auto speeds = [&] {
+        GameObject* shot =
+            loader.Instantiate("templates/shot.yaml", Vec3(0.0f), Quat(1, 0, 0, 0), nullptr);
+        EXPECT_NE(shot, nullptr) << data::FormatErrors(loader.errors());
+        if (!shot) return std::pair<float, float>{0.0f, 0.0f};
+        Transform* glow = shot->transform().Find("Glow");
+        EXPECT_NE(glow, nullptr);
+        if (!glow) return std::pair<float, float>{0.0f, 0.0f};
+        auto* inner = glow->gameObject().GetComponent<Target>();
+        EXPECT_EQ(inner->_peer.Get(), shot->GetComponent<Target>());
+        return std::pair<float, float>{shot->GetComponent<Target>()->_speed, inner->_speed};
+    };
+    EXPECT_EQ(speeds(), std::make_pair(2.0f, 12.0f));
+    EXPECT_EQ(speeds(), std::make_pair(2.0f, 12.0f));
+    write(3);
+    EXPECT_EQ(speeds(), std::make_pair(2.0f, 12.0f));  // not read again yet
+    ASSERT_TRUE(loader.Recheck("templates/shot.yaml")) << data::FormatErrors(loader.errors());
+    EXPECT_EQ(speeds(), std::make_pair(3.0f, 13.0f));
+    write(5);
+    loader.ClearCache();
+    EXPECT_EQ(speeds(), std::make_pair(5.0f, 15.0f));
+    EXPECT_EQ(speeds(), std::make_pair(5.0f, 15.0f));
+}
+
 // Paths that leave a template reach the scene it joins, and are checked when it is created.
 TEST_F(LoaderTest, InstancesResolvePathsIntoTheLiveScene) {
     auto content = std::make_unique<data::MemoryContent>();

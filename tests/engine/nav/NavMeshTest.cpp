@@ -3,6 +3,11 @@
 #include "tests/engine/nav/NavFixture.h"
 
 #include "engine/core/DebugDraw.h"
+#include "engine/core/Log.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
 
 namespace tether::test {
 namespace {
@@ -169,6 +174,55 @@ TEST_F(NavTest, AnObstacleChangeIsBuiltATileAStepButAQueryFindsItWhole) {
     // A query meanwhile sees every tile the bar touched already given back.
     for (float x : xs) EXPECT_TRUE(nav.SamplePosition({x, 0, -3}, 0.05f, onMesh)) << x;
     EXPECT_GE(nav.TileBuilds() - before, 3u);
+}
+
+// More obstacles than carve at once: the ones past the table's size say so once each and
+// carve nothing, those already carving keep their holes, and a waiting one carves as soon as
+// a carving one is gone.
+TEST_F(NavTest, ObstaclesPastTheTablesSizeWaitForAPlaceAndSaySoOnce) {
+    StaticBox(*engine, "Ground", kGroundLayer, {0, -0.5f, 0}, {40, 1, 40});
+    int warnings = 0;
+    const int sink = Log::AddSink([&](LogLevel level, std::string_view text) {
+        if (level == LogLevel::Warning && text.find("cannot carve") != std::string_view::npos)
+            ++warnings;
+    });
+    // A grid of small posts, 1.2 m apart, a few more than the table holds.
+    constexpr int kSide = 17;  // 289 posts
+    std::vector<NavMeshObstacle*> posts;
+    for (int i = 0; i < kSide * kSide; ++i) {
+        GameObject& post = engine->scene().CreateObject("Post" + std::to_string(i));
+        post.transform().SetPosition({-9.6f + 1.2f * (i % kSide), 0.5f, -9.6f + 1.2f * (i / kSide)});
+        auto& o = post.AddComponent<NavMeshObstacle>();
+        o.SetSize({0.2f, 1, 0.2f});
+        posts.push_back(&o);
+    }
+    nav.Update();
+    nav.Update();
+    const auto carving = [&] {
+        return std::count_if(posts.begin(), posts.end(),
+                             [](const NavMeshObstacle* o) { return o->isCarving(); });
+    };
+    ASSERT_EQ(carving(), 256);
+    EXPECT_EQ(warnings, kSide * kSide - 256);
+    const auto waiting = std::find_if(posts.begin(), posts.end(),
+                                      [](const NavMeshObstacle* o) { return !o->isCarving(); });
+    ASSERT_NE(waiting, posts.end());
+    Vec3 onMesh;
+    EXPECT_TRUE(nav.SamplePosition((*waiting)->transform().position() - Vec3(0, 0.5f, 0), 0.05f,
+                                   onMesh));
+    EXPECT_FALSE(nav.SamplePosition(posts.front()->transform().position() - Vec3(0, 0.5f, 0),
+                                    0.05f, onMesh));
+
+    NavMeshObstacle* freed = posts.front();
+    freed->SetEnabled(false);
+    nav.Update();
+    nav.Update();
+    EXPECT_TRUE((*waiting)->isCarving());
+    EXPECT_EQ(carving(), 256);
+    EXPECT_FALSE(nav.SamplePosition((*waiting)->transform().position() - Vec3(0, 0.5f, 0), 0.05f,
+                                    onMesh));
+    EXPECT_EQ(warnings, kSide * kSide - 256);
+    Log::RemoveSink(sink);
 }
 
 TEST_F(NavTest, OnlyStaticSolidCollidersOfTheNamedLayersMakeTheMesh) {
