@@ -75,6 +75,14 @@ constexpr float kShotClear = 0.8f;
 constexpr float kShotWarning = 0.7f;
 // Keep the body this far from the ball's centre while walking round it.
 constexpr float kKeepClear = 1.5f;
+// The walk to the spot behind the ball eases off this near it (m): the last steps are slow
+// enough to stop on the spot, the rest at a run.
+constexpr float kEaseWithin = 0.6f;
+// A throw into a wall this near ahead of the ball, met within 30 degrees of square on
+// (the cosine), comes back along the line of the dash into the player running after it: the
+// ball stops short or is knocked aside, wherever the rebound was meant to send it (m).
+constexpr float kIntoDashWithin = 2.5f;
+constexpr float kIntoDashSquare = 0.866f;
 
 Vec3 Flat(const Vec3& v) {
     return {v.x, 0.0f, v.z};
@@ -90,6 +98,12 @@ Vec3 Turn(const Vec3& v, float degrees) {
 // The way a roll goes on after meeting a wall whose face is `normal`.
 Vec3 Mirror(const Vec3& way, const Vec3& normal) {
     return way - 2.0f * glm::dot(way, normal) * normal;
+}
+// A throw along `way` meets the wall of `first` so near and so square on that the rebound
+// runs into the dash.
+bool IntoDash(const Vec3& way, const Roll& first) {
+    return first.stopped && first.distance < kIntoDashWithin &&
+           -glm::dot(way, first.normal) > kIntoDashSquare;
 }
 float SegmentDistance(const Vec3& a, const Vec3& b, const Vec3& p) {
     Vec3 ab = Flat(b - a), ap = Flat(p - a);
@@ -343,7 +357,7 @@ void Autoplayer::Play(Engine& engine, const Sight& sight, double now) {
                 _step = Step::Settle;
                 return;
             }
-            HoldToward(engine, sight, spot, 1.0f);
+            HoldToward(engine, sight, spot, kEaseWithin);
             return;
         }
     }
@@ -473,6 +487,15 @@ std::optional<Autoplayer::Aim> Autoplayer::Plan(const Sight& sight) {
         if (auto move = Reposition(sight, targets.front());
             move && (unsure || move->leftToGo < 0.5f * far))
             return move;
+    // Nothing sets up the nearest (a lever behind a gate still shut): the next that a throw
+    // to open ground sets up goes first, rather than a throw that cannot reach the nearest.
+    if (unsure)
+        for (std::size_t i = 1; i < targets.size(); ++i)
+            if (auto move = Reposition(sight, targets[i])) {
+                _target = targets[i].name;
+                _shotsAtTarget = 0;
+                return move;
+            }
     return aim;
 }
 
@@ -495,7 +518,7 @@ std::optional<Autoplayer::Aim> Autoplayer::Reposition(const Sight& sight, const 
             if (roll.distance - 0.6f >= 3.0f)
                 ends.emplace_back(sight.ball + u * (roll.distance - 0.6f), 4.0f);
             const float rest = (kRollLength - roll.distance) * kReboundKeeps;
-            if (rest >= 2.0f) {
+            if (rest >= 2.0f && !IntoDash(u, roll)) {
                 const Vec3 at = sight.ball + u * std::max(roll.distance - 0.5f, 0.0f);
                 const Vec3 off = Mirror(u, roll.normal);
                 const Roll second = _view->Sweep(at, off, rest);
@@ -545,8 +568,9 @@ float Autoplayer::PathScore(const Vec3& ball, const Vec3& way, const Sighted& ta
     if (straight <= reach) return 0.1f * straight;
     float score = 2.0f + straight;
     // A wall just ahead: the ball and the player thrown after it end pressed against it, and
-    // a ball wedged in a corner cannot be struck out of it again.
-    if (first.stopped && first.distance < 1.6f) return score + 8.0f;
+    // a ball wedged in a corner cannot be struck out of it again; a wall a little farther met
+    // square on sends the ball back into the dash.
+    if ((first.stopped && first.distance < 1.6f) || IntoDash(way, first)) return score + 8.0f;
     if (first.stopped) {
         const Vec3 at = ball + way * std::max(first.distance - 0.5f, 0.0f);
         const Vec3 off = Mirror(way, first.normal);

@@ -232,13 +232,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SeedTableRow{"levels/main_6.yaml", 30, 32},
                       SeedTableRow{"levels/main_7.yaml", 30, 32},
                       SeedTableRow{"levels/main_8.yaml", 30, 32},
-                      // Over par on five of these seeds and not won in twice par on seed 16,
-                      // where the player was struck down twice (about one seed in seven over
-                      // par over seeds 1-192, and a few seeds more or less whenever the
-                      // simulation's order of contacts changes): the second lever, seen from
-                      // the first yard only through the first gate, and a ball caught in a
-                      // corner pocket take the built-in player several throws.
-                      SeedTableRow{"levels/main_9.yaml", 27, 31},
+                      SeedTableRow{"levels/main_9.yaml", 30, 32},
                       SeedTableRow{"levels/main_10.yaml", 30, 32}),
     [](const ::testing::TestParamInfo<SeedTableRow>& info) {
         return LevelCaseName({0, info.param.file}).substr(2);
@@ -247,7 +241,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The whole game from fresh preferences, every listed level twice over, on seeds 1-8: each
 // level won, none held up for four times its par (a stuck level never ends; the slowest of
-// these runs takes 1.3 times its par on one level, docs/autoplay-table.md).
+// these runs takes 1.6 times its par on one level, docs/autoplay-table.md).
 class AutoplayWholeGame : public ::testing::TestWithParam<int> {};
 
 TEST_P(AutoplayWholeGame, EveryLevelIsWonTwiceOverWithoutAStall) {
