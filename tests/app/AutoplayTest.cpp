@@ -241,7 +241,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The whole game from fresh preferences, every listed level twice over, on seeds 1-8: each
 // level won, none held up for four times its par (a stuck level never ends; the slowest of
-// these runs takes 1.6 times its par on one level, docs/autoplay-table.md).
+// these runs takes 1.01 times its par, docs/autoplay-table.md).
 class AutoplayWholeGame : public ::testing::TestWithParam<int> {};
 
 TEST_P(AutoplayWholeGame, EveryLevelIsWonTwiceOverWithoutAStall) {
