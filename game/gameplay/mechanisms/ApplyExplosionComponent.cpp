@@ -22,7 +22,7 @@ TETHER_COMPONENT(ApplyExplosionComponent, Component) {
     TETHER_FIELD(_explosionType);
     TETHER_FIELD(_epicenter);
     TETHER_FIELD(_multipliedDirection);
-    TETHER_FIELD_RANGE(_waveRing, 0, 1000);  // m
+    TETHER_FIELD_RANGE(_waveRing, 0, 1000);    // m
     TETHER_FIELD_RANGE(_waveMaxDelay, 0, 10);  // frames
     TETHER_OP(SetEpicenter);
     TETHER_OP(ApplyExplosion);
@@ -71,15 +71,7 @@ void ApplyExplosionComponent::Queue(const std::vector<GameObject*>& gos, Explosi
             _wave.Add(delay, [this, t] { Release(t); });
         }
     }
-    if (!_wave.Empty() && !IsRoutineRunning(_waveRoutine)) _waveRoutine = StartRoutine(Co_Wave());
-}
-
-Routine ApplyExplosionComponent::Co_Wave() {
-    while (!_wave.Empty()) {
-        co_await WaitFrame{};
-        _wave.Tick();
-    }
-    _waveRoutine = {};
+    if (!_wave.Empty() && !IsRoutineRunning(_waveRoutine)) _waveRoutine = StartRoutine(_wave.Run());
 }
 
 void ApplyExplosionComponent::Release(const Throw& t) {

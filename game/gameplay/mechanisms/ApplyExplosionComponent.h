@@ -54,7 +54,6 @@ private:
 
     void Queue(const std::vector<GameObject*>& gos, ExplosionTypes type, float radius);
     void Release(const Throw& t);
-    Routine Co_Wave();
     void SendToTrash(GameObject& go);
 
     std::string _applyToTag;

@@ -29,10 +29,16 @@ void BlastWave::Tick() {
     const auto due = std::find_if(_waiting.begin(), _waiting.end(),
                                   [](const Entry& e) { return e.framesLeft > 0; });
     // Taken off the list before they run, so whatever they set off may add to the wave.
-    std::vector<Entry> now(std::make_move_iterator(_waiting.begin()),
-                           std::make_move_iterator(due));
+    std::vector<Entry> now(std::make_move_iterator(_waiting.begin()), std::make_move_iterator(due));
     _waiting.erase(_waiting.begin(), due);
     for (Entry& e : now) e.act();
+}
+
+Routine BlastWave::Run() {
+    while (!Empty()) {
+        co_await WaitFrame{};
+        Tick();
+    }
 }
 
 }  // namespace tether::game

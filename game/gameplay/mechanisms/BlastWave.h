@@ -4,6 +4,8 @@
 // it when it stops (disabled): a wave never resumes frames later at another blast.
 #pragma once
 
+#include "engine/core/Routine.h"
+
 #include <cstddef>
 #include <functional>
 #include <vector>
@@ -21,6 +23,9 @@ public:
     void Add(int delay, std::function<void()> act);
     /// One frame has passed: runs what is now due.
     void Tick();
+    /// Ticks once a frame until nothing waits; the owner runs it as its own routine, which
+    /// stops with the owner.
+    Routine Run();
     /// Forgets what still waits (its owner stopped ticking).
     void Clear() { _waiting.clear(); }
     std::size_t WaitingCount() const { return _waiting.size(); }

@@ -32,7 +32,7 @@ void MarkForDestroyComponent::DestroyHitObject(GameObject* hitObject, GameObject
         GameObject* go = hit.Get();
         if (go && !go->IsDestroying()) Dispatch(*go, by.Get());
     });
-    if (!IsRoutineRunning(_waveRoutine)) _waveRoutine = StartRoutine(Co_Wave());
+    if (!IsRoutineRunning(_waveRoutine)) _waveRoutine = StartRoutine(_wave.Run());
 }
 
 void MarkForDestroyComponent::Dispatch(GameObject& hitObject, GameObject* initiator) {
@@ -42,14 +42,6 @@ void MarkForDestroyComponent::Dispatch(GameObject& hitObject, GameObject* initia
     auto* delayed = hitObject.GetComponent<DestroyWithDelay>();
     if (destroy) destroy->Destroy();
     if (delayed) delayed->MarkForDestroy(initiator);
-}
-
-Routine MarkForDestroyComponent::Co_Wave() {
-    while (!_wave.Empty()) {
-        co_await WaitFrame{};
-        _wave.Tick();
-    }
-    _waveRoutine = {};
 }
 
 }  // namespace tether::game

@@ -31,7 +31,6 @@ protected:
 
 private:
     void Dispatch(GameObject& hitObject, GameObject* initiator);
-    Routine Co_Wave();
 
     Vec3 _epicenter{0.0f};
     float _waveRing = 0.0f;  // metres of distance per frame of the wave; 0: all at once
