@@ -78,15 +78,18 @@ Sight SceneView::Look() const {
     }
     for (GameObject* o : scene.FindGameObjectsWithTag("Finish"))
         s.finishes.push_back({o->name(), o->transform().position(), o, 1.2f});
-    for (const game::Projectile* shot : scene.FindObjectsOfType<game::Projectile>()) {
+    // In the order of the scene's hierarchy, whatever order they were switched on in.
+    const auto byHierarchy = [&scene](const Component* a, const Component* b) {
+        return scene.ComesBefore(a->gameObject(), b->gameObject());
+    };
+    auto shots = scene.LiveComponents<game::Projectile>();
+    std::sort(shots.begin(), shots.end(), byHierarchy);
+    for (const game::Projectile* shot : shots) {
         const Vec3 d = shot->Direction();
-        if (shot->isActiveAndEnabled())
-            s.shots.push_back({shot->transform().position(), Vec3(d.x, 0.0f, d.z) * shot->_speed});
+        s.shots.push_back({shot->transform().position(), Vec3(d.x, 0.0f, d.z) * shot->_speed});
     }
     auto levers = scene.LiveComponents<game::LeverComponent>();
-    std::sort(levers.begin(), levers.end(), [&scene](const auto* a, const auto* b) {
-        return scene.ComesBefore(a->gameObject(), b->gameObject());
-    });
+    std::sort(levers.begin(), levers.end(), byHierarchy);
     for (auto* lever : levers)
         s.levers.push_back({lever->gameObject().name(), lever->transform().position(),
                             &lever->gameObject(), Footprint(lever->gameObject())});

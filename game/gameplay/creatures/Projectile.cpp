@@ -9,6 +9,10 @@
 
 namespace tether::game {
 
+// Kept so that whoever looks for the shots in flight (the built-in player, every frame) needs
+// no scene walk.
+TETHER_LIVE_LIST(Projectile)
+
 TETHER_COMPONENT(Projectile, Component) {
     TETHER_FIELD_RANGE(_speed, 0, 1000);  // m/s
     TETHER_FIELD(_rigidbody);
