@@ -193,7 +193,7 @@ void PhysicsWorld::FixedStep(Engine& engine) {
 void PhysicsWorld::Impl::Step(float dt) {
     if (!(dt > 0.0f)) return;
     filter.project = &engine->project();
-    broadphase.setVelocityPrediction(engine->project().boundsPrediction);
+    broadphase.SetVelocityPrediction(engine->project().boundsPrediction);
     Sync();
     ApplyMoves();
     IntegrateVelocities(dt);

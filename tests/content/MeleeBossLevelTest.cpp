@@ -173,7 +173,7 @@ TEST_F(MeleeBossLevelTest, AFightThroughTheStickWinsAndItsScriptWinsAgain) {
     // catches it on most, and which ones depends on how the simulation orders its contacts
     // and how far ahead it reaches for them); this is one of them. The built-in player wins
     // the level on every seed (its table).
-    _seed = 145;
+    _seed = 21;
     ASSERT_TRUE(StartGame(kPressPlay));
     while (Frame() < 30) Play();
     game::Player* player = game::Player::Instance();

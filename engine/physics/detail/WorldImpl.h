@@ -4,6 +4,7 @@
 
 #include "engine/physics/Collision.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/detail/PartitionedBroadphase.h"
 #include "engine/physics/detail/PhysicsRecords.h"
 #include "engine/physics/detail/TriggerOverlap.h"
 
@@ -35,10 +36,13 @@ inline ObjectInfo InfoOf(const btBroadphaseProxy* proxy) {
 /// meeting: nothing static meets static, and solid parts that the simulation does not move
 /// (static, kinematic) push nothing into each other and report no collision, so such a pair
 /// forms only with a trigger in it. A crowd of kinematic walkers thus holds no pairs among
-/// itself; a body the simulation starts to move gains its pairs when it switches.
-struct LayerFilter : btOverlapFilterCallback {
+/// itself; a body the simulation starts to move gains its pairs when it switches. The same
+/// rule places each object in the broad phase: the solid parts the simulation does not move
+/// are passive there, and its trees are kept by layer.
+struct LayerFilter : btOverlapFilterCallback, ProxyPlaces {
     const ProjectSettings* project = nullptr;
     bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
+    ProxyPlace PlaceOf(const btBroadphaseProxy& proxy) const override;
 };
 
 /// Two colliders touching after a step, keyed by their ids (lower first).
@@ -77,10 +81,10 @@ struct PhysicsWorld::Impl {
     physics_detail::TriggerOverlap triggerOverlap;  // outlives the dispatcher that uses it
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
-    btDbvtBroadphase broadphase;
+    physics_detail::LayerFilter filter;
+    physics_detail::PartitionedBroadphase broadphase{filter};
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
-    physics_detail::LayerFilter filter;
 
     std::vector<std::unique_ptr<physics_detail::ColliderRecord>> colliders;  // by id
     std::vector<std::unique_ptr<physics_detail::BodyRecord>> bodies;         // by id

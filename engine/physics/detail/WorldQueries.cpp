@@ -250,8 +250,9 @@ int PhysicsWorld::Impl::OverlapSphereDynamic(const Vec3& centre, float radius,
     } else {
         const btDbvtVolume box = btDbvtVolume::FromMM(lo, hi);
         for (const BodyRecord* b : dynamicBodies) {
-            const auto* proxy = static_cast<const btDbvtProxy*>(b->body->getBroadphaseHandle());
-            if (proxy && Intersect(proxy->leaf->volume, box)) touching.ConsiderSolidsOf(*b);
+            const btBroadphaseProxy* proxy = b->body->getBroadphaseHandle();
+            if (proxy && Intersect(PartitionedBroadphase::HeldBounds(*proxy), box))
+                touching.ConsiderSolidsOf(*b);
         }
     }
     return touching.Write(results, engine->debugDraw());
@@ -270,8 +271,8 @@ bool PhysicsWorld::Impl::DynamicBodyNear(const Vec3& centre, float radius) {
     // The bounds the tree search would meet them by, tested one by one.
     const btDbvtVolume box = btDbvtVolume::FromMM(lo, hi);
     for (const BodyRecord* b : dynamicBodies) {
-        const auto* proxy = static_cast<const btDbvtProxy*>(b->body->getBroadphaseHandle());
-        if (proxy && Intersect(proxy->leaf->volume, box)) return true;
+        const btBroadphaseProxy* proxy = b->body->getBroadphaseHandle();
+        if (proxy && Intersect(PartitionedBroadphase::HeldBounds(*proxy), box)) return true;
     }
     return false;
 }

@@ -134,6 +134,11 @@ bool LayerFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProx
     return project->LayersCollide(ia.layer, ib.layer);
 }
 
+ProxyPlace LayerFilter::PlaceOf(const btBroadphaseProxy& proxy) const {
+    const ObjectInfo info = InfoOf(&proxy);
+    return {info.layer, !Simulated(info) && !Trigger(info)};
+}
+
 }  // namespace physics_detail
 
 BodyRecord* PhysicsWorld::Impl::FindOwner(const Collider& c) const {
@@ -355,6 +360,7 @@ void PhysicsWorld::Impl::SwitchKinematic(BodyRecord& b) {
         proxy->m_collisionFilterMask =
             b.kinematic ? int(btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter)
                         : int(btBroadphaseProxy::AllFilter);
+        broadphase.Replace(proxy);  // among the passive solids now, or out of them
     }
     body.setInterpolationWorldTransform(body.getWorldTransform());
     body.setInterpolationLinearVelocity(btVector3(0, 0, 0));
@@ -381,6 +387,7 @@ void PhysicsWorld::Impl::SyncBody(BodyRecord& b) {
         const std::uint32_t before = engine->project().collisionMatrix[b.layer & 31];
         const std::uint32_t after = engine->project().collisionMatrix[layer & 31];
         b.layer = layer;
+        if (btBroadphaseProxy* proxy = body.getBroadphaseHandle()) broadphase.Replace(proxy);
         if (before & ~after) b.lostPairs = refilterPairs = true;
         if (after & ~before) gainedPairs.push_back(&b);
         if (!b.kinematic) body.activate(true);
@@ -472,7 +479,7 @@ void PhysicsWorld::Impl::RefilterPairs() {
         add.cache = cache;
         add.self = proxy;
         // By its bounds as the broadphase holds them (widened as it moved), as pairs form.
-        const btDbvtVolume& held = static_cast<btDbvtProxy*>(proxy)->leaf->volume;
+        const btDbvtVolume& held = PartitionedBroadphase::HeldBounds(*proxy);
         broadphase.aabbTest(held.Mins(), held.Maxs(), add);
     }
     gainedPairs.clear();
@@ -488,6 +495,7 @@ void PhysicsWorld::Impl::Sync() {
     if (engine->project().collisionMatrix != matrix) {
         // Pairs are filtered as they form: a changed matrix needs every object added afresh.
         matrix = engine->project().collisionMatrix;
+        broadphase.SetLayerMatrix(matrix);
         for (auto& r : colliders) DropOwnObject(*r);
         for (auto& b : bodies) b->dirty = true;
     }
