@@ -73,11 +73,11 @@ int PartitionedBroadphase::TreeIndex(const ProxyPlace& place) {
     return (place.layer & (kLayers - 1)) * 2 + (place.passive ? kPassive : kActive);
 }
 
-PartitionedBroadphase::Tree& PartitionedBroadphase::TreeOf(const Proxy& p) {
+inline PartitionedBroadphase::Tree& PartitionedBroadphase::TreeOf(const Proxy& p) {
     return _trees[p.tree];
 }
 
-btDbvt& PartitionedBroadphase::SetOf(Proxy& p) {
+inline btDbvt& PartitionedBroadphase::SetOf(Proxy& p) {
     Tree& t = TreeOf(p);
     return p.stage == kResting ? t.resting : t.moving;
 }
@@ -96,7 +96,7 @@ const btDbvtVolume& PartitionedBroadphase::HeldBounds(const btBroadphaseProxy& p
     return static_cast<const Proxy&>(proxy).leaf->volume;
 }
 
-void PartitionedBroadphase::Link(Proxy& p, int stage) {
+inline void PartitionedBroadphase::Link(Proxy& p, int stage) {
     Proxy*& list = _stages[stage];
     p.links[0] = nullptr;
     p.links[1] = list;
@@ -105,7 +105,7 @@ void PartitionedBroadphase::Link(Proxy& p, int stage) {
     p.stage = stage;
 }
 
-void PartitionedBroadphase::Unlink(Proxy& p) {
+inline void PartitionedBroadphase::Unlink(Proxy& p) {
     if (p.links[0])
         p.links[0]->links[1] = p.links[1];
     else
