@@ -35,7 +35,7 @@ struct PartitionedBroadphase::Proxy : btDbvtProxy {
 /// Offers every proxy whose bounds meet a searching proxy's to the pair cache, which filters.
 struct PartitionedBroadphase::PairFinder : btDbvt::ICollide {
     using btDbvt::ICollide::Process;
-    PairFinder(PartitionedBroadphase& b, Proxy& p) : broadphase(b), self(p) {}
+    explicit PairFinder(PartitionedBroadphase& b) : broadphase(b) {}
     void Process(const btDbvtNode* a, const btDbvtNode* b) override {
         if (a == b) return;
         broadphase._pairs.addOverlappingPair(static_cast<Proxy*>(a->data),
@@ -43,7 +43,6 @@ struct PartitionedBroadphase::PairFinder : btDbvt::ICollide {
         ++broadphase._newPairs;
     }
     PartitionedBroadphase& broadphase;
-    Proxy& self;
 };
 
 PartitionedBroadphase::PartitionedBroadphase(const ProxyPlaces& places) : _places(places) {
@@ -118,7 +117,7 @@ void PartitionedBroadphase::FindPairs(Proxy& p) {
     // and each only on the layers its own meets.
     const bool passive = p.tree % 2 == kPassive;
     const std::uint32_t layers = _meets[p.tree / 2];
-    PairFinder finder(*this, p);
+    PairFinder finder(*this);
     for (int kind = passive ? kActive : kPassive; kind <= kActive; ++kind)
         for (std::uint32_t m = layers & _occupied[kind]; m; m &= m - 1) {
             Tree& t = _trees[std::countr_zero(m) * 2 + kind];
