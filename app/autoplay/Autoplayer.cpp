@@ -38,7 +38,7 @@ constexpr float kRollOnFor = 0.6f;
 constexpr float kPressedWithin = 5.0f;
 constexpr float kPullWhenPressed = 2.2f;
 // Letting go this close to the spot behind the ball keeps the shot within a few degrees.
-constexpr float kSpotTolerance = 0.12f;
+constexpr float kSpotTolerance = 0.09f;
 constexpr double kSteerAtMost = 3.5;
 constexpr double kSteerUnderAttack =
     1.2;  // chasers close in: a rough throw now beats a fine one later
@@ -311,8 +311,11 @@ void Autoplayer::Play(Engine& engine, const Sight& sight, double now) {
                  << "," << std::lround(sight.player.z) << ", ball at " << std::lround(sight.ball.x)
                  << "," << std::lround(sight.ball.z) << ")";
             _doing = what.str();
-            // Enemies are bigger targets than a lever or a pad, and standing still is costly.
-            const float tolerance = sight.enemies.empty() ? kSpotTolerance : kSpotTolerance * 4.0f;
+            // Enemies are bigger targets than a lever or a pad, and standing still with one at
+            // the heels is costly; a lever or the pad, with the enemies left behind a gate or
+            // far off, is worth lining up finely.
+            const float tolerance =
+                CurrentTarget(sight) || Pressed(sight) ? kSpotTolerance * 4.0f : kSpotTolerance;
             bool there = off < tolerance && playerSpeed < 2.0f && sight.launchReady;
             // Running round the ball, the player may cross a line that already sends the
             // ball through the target: a throw from there is as good and comes sooner.
