@@ -1,8 +1,10 @@
 // No shipped level has a resting place the ball cannot be struck out of: on every level the
 // ball is laid against each side of every wall, block and gate, at its middle and as far
 // toward each end as it fits (so into every corner a wall makes with another), and the
-// player, standing on the open side, launches it straight into what it touches, and then
-// from wherever it can stand. Within two launches it must have moved 2 m.
+// player, standing on the open side, launches it straight into what it touches. If that
+// does not carry it 2 m, the player throws once more from where it came to rest, standing
+// wherever the leash and the walls let them: the best of those second throws counts. Within
+// two launches it must have moved 2 m from where it lay.
 #include "tests/app/ShippedLevelTest.h"
 
 #include "engine/core/Engine.h"
@@ -24,11 +26,13 @@
 #include <gtest/gtest.h>
 #include <glm/geometric.hpp>
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <span>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tether::app {
@@ -126,18 +130,15 @@ protected:
         return spots;
     }
 
-    /// Where the player stands to throw the ball resting at `at` as near along `way` as the
-    /// level lets them: a spot round the ball, within the leash, with room for the body and
-    /// nothing on the lines its shoulders sweep to the ball (and, with `roomAhead`, nothing
-    /// just ahead of the ball either).
-    std::optional<Vec3> Stand(const Vec3& at, const Vec3& way, bool roomAhead = false) {
-        std::optional<Vec3> best;
-        float bestFit = -2.0f;
+    /// Where the player can stand to throw the ball resting at `at`, the throw nearest along
+    /// `way` first: spots round the ball, within the leash, with room for the body and nothing
+    /// on the lines its shoulders sweep to the ball (and, with `roomAhead`, nothing just ahead
+    /// of the ball either).
+    std::vector<Vec3> StandSpots(const Vec3& at, const Vec3& way, bool roomAhead = false) {
+        std::vector<std::pair<float, Vec3>> spots;
         for (int k = 0; k < 24; ++k) {
             const float a = 6.2831853f * static_cast<float>(k) / 24.0f;
             const Vec3 from(std::cos(a), 0.0f, std::sin(a));  // the throw goes along -from
-            const float fit = glm::dot(-from, way);
-            if (fit <= bestFit) continue;
             // Come off the wall, the throw goes where the ball has room to roll.
             if (roomAhead && Physics::Raycast(*host.engine, at - Vec3(0, 0.25f, 0), -from, 2.6f,
                                               Obstacles(), QueryTriggers::Ignore))
@@ -153,55 +154,85 @@ protected:
                            !Physics::Raycast(*host.engine, p + s, -from, back - kBallRadius - 0.05f,
                                              Obstacles(), QueryTriggers::Ignore);
                 if (!open) continue;
-                best = p;
-                bestFit = fit;
+                spots.emplace_back(glm::dot(-from, way), p);
                 break;
             }
         }
-        return best;
+        std::stable_sort(spots.begin(), spots.end(),
+                         [](const auto& a, const auto& b) { return a.first > b.first; });
+        std::vector<Vec3> sorted;
+        for (const auto& s : spots) sorted.push_back(s.second);
+        return sorted;
+    }
+    std::optional<Vec3> Stand(const Vec3& at, const Vec3& way) {
+        const std::vector<Vec3> spots = StandSpots(at, way);
+        if (spots.empty()) return std::nullopt;
+        return spots.front();
+    }
+
+    /// Lays the ball still at `at`.
+    void LayBall(const Vec3& at) {
+        auto* ball = fly->GetComponent<Rigidbody>();
+        if (fly->IsFlying()) fly->EndFly();
+        fly->transform().SetPosition(at);
+        ball->SetVelocity(Vec3(0.0f));
+        ball->SetAngularVelocity(Vec3(0.0f));
+    }
+    /// Sets the player still at `at`.
+    void PlacePlayer(const Vec3& at) {
+        game::Player::Instance()->transform().SetPosition(at);
+        game::Player::Instance()->GetComponent<Rigidbody>()->SetVelocity(Vec3(0.0f));
+    }
+
+    /// Launches once, as soon as the ball is ready, and follows the flight: the farthest the
+    /// ball got from `from`, on the ground plane.
+    float Launch(const Vec3& from) {
+        for (int wait = 0; wait < 300 && !game::LaunchReadiness::Instance()->IsReady(); ++wait)
+            Frame(1);
+        game::MoveComponent::Instance()->OnStickUp.Raise();
+        float moved = 0.0f;
+        for (int f = 0; f < 150 && moved < 2.0f; ++f) {
+            Frame(1);
+            Vec3 d = fly->transform().position() - from;
+            d.y = 0.0f;
+            moved = std::max(moved, glm::length(d));
+        }
+        return moved;
     }
 
     /// Lays the ball at `at`, the player behind it, and launches up to twice: how far the
     /// ball got from where it lay, or nothing when it would not rest there or the player has
     /// nowhere to stand.
     std::optional<float> Strike(const Vec3& at) {
-        auto* ball = fly->GetComponent<Rigidbody>();
-        auto* player = game::Player::Instance();
-        auto* playerBody = player->GetComponent<Rigidbody>();
-        if (fly->IsFlying()) fly->EndFly();
-        fly->transform().SetPosition(at);
-        ball->SetVelocity(Vec3(0.0f));
-        ball->SetAngularVelocity(Vec3(0.0f));
+        LayBall(at);
         const Vec3 into = Into(at);
         if (glm::length(into) < 0.5f) return std::nullopt;
         const std::optional<Vec3> stand = Stand(at, into);
         if (!stand) return std::nullopt;
-        player->transform().SetPosition(*stand);
-        playerBody->SetVelocity(Vec3(0.0f));
+        PlacePlayer(*stand);
         Frame(40);
         const Vec3 rest = fly->transform().position();
         if (glm::length(rest - at) > 0.3f) return std::nullopt;  // no resting place after all
-        float moved = 0.0f;
-        for (int launch = 0; launch < 2 && moved < 2.0f; ++launch) {
-            for (int wait = 0; wait < 300 && !game::LaunchReadiness::Instance()->IsReady(); ++wait)
-                Frame(1);
-            if (launch > 0) {
-                // Again, away from the wall where the ball has room; else into what it
-                // touches now.
-                const Vec3 now = fly->transform().position();
-                auto spot = Stand(now, -into, true);
-                if (!spot) spot = Stand(now, glm::length(Into(now)) > 0.5f ? Into(now) : -into);
-                if (spot) player->transform().SetPosition(*spot);
-                playerBody->SetVelocity(Vec3(0.0f));
-                Frame(2);
-            }
-            game::MoveComponent::Instance()->OnStickUp.Raise();
-            for (int f = 0; f < 150 && moved < 2.0f; ++f) {
-                Frame(1);
-                Vec3 d = fly->transform().position() - rest;
-                d.y = 0.0f;
-                moved = std::max(moved, glm::length(d));
-            }
+        // First straight into what it touches.
+        float moved = Launch(rest);
+        if (moved >= 2.0f) return moved;
+        for (int wait = 0; wait < 300 && !game::LaunchReadiness::Instance()->IsReady(); ++wait)
+            Frame(1);
+        // Then once more from where it came to rest, the player free to stand wherever the
+        // leash lets them: away from the first wall where the ball has room to roll first,
+        // then into what it touches now, then anywhere else; the best of those throws counts.
+        const Vec3 now = fly->transform().position();
+        const Vec3 touching = Into(now);
+        std::vector<Vec3> spots = StandSpots(now, -into, true);
+        for (const Vec3& s : StandSpots(now, glm::length(touching) > 0.5f ? touching : -into))
+            if (std::find(spots.begin(), spots.end(), s) == spots.end()) spots.push_back(s);
+        if (spots.empty()) spots.push_back(game::Player::Instance()->transform().position());
+        for (const Vec3& spot : spots) {
+            LayBall(now);
+            PlacePlayer(spot);
+            Frame(2);
+            moved = std::max(moved, Launch(rest));
+            if (moved >= 2.0f) break;
         }
         return moved;
     }
