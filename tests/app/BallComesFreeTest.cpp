@@ -184,11 +184,16 @@ protected:
         game::Player::Instance()->GetComponent<Rigidbody>()->SetVelocity(Vec3(0.0f));
     }
 
+    /// Plays until the ball may be launched again (at most 5 s).
+    void WaitUntilReady() {
+        for (int wait = 0; wait < 300 && !game::LaunchReadiness::Instance()->IsReady(); ++wait)
+            Frame(1);
+    }
+
     /// Launches once, as soon as the ball is ready, and follows the flight: the farthest the
     /// ball got from `from`, on the ground plane.
     float Launch(const Vec3& from) {
-        for (int wait = 0; wait < 300 && !game::LaunchReadiness::Instance()->IsReady(); ++wait)
-            Frame(1);
+        WaitUntilReady();
         game::MoveComponent::Instance()->OnStickUp.Raise();
         float moved = 0.0f;
         for (int f = 0; f < 150 && moved < 2.0f; ++f) {
@@ -216,8 +221,7 @@ protected:
         // First straight into what it touches.
         float moved = Launch(rest);
         if (moved >= 2.0f) return moved;
-        for (int wait = 0; wait < 300 && !game::LaunchReadiness::Instance()->IsReady(); ++wait)
-            Frame(1);
+        WaitUntilReady();
         // Then once more from where it came to rest, the player free to stand wherever the
         // leash lets them: away from the first wall where the ball has room to roll first,
         // then into what it touches now, then anywhere else; the best of those throws counts.

@@ -91,6 +91,13 @@ void PartitionedBroadphase::Occupancy(int tree) {
         kind &= ~bit;
 }
 
+template <class F>
+void PartitionedBroadphase::ForEachTree(int fromKind, std::uint32_t layers, F&& f) {
+    for (int kind = fromKind; kind <= kActive; ++kind)
+        for (std::uint32_t m = layers & _occupied[kind]; m; m &= m - 1)
+            f(_trees[std::countr_zero(m) * 2 + kind]);
+}
+
 const btDbvtVolume& PartitionedBroadphase::HeldBounds(const btBroadphaseProxy& proxy) {
     return static_cast<const Proxy&>(proxy).leaf->volume;
 }
@@ -118,12 +125,10 @@ void PartitionedBroadphase::FindPairs(Proxy& p) {
     const bool passive = p.tree % 2 == kPassive;
     const std::uint32_t layers = _meets[p.tree / 2];
     PairFinder finder(*this);
-    for (int kind = passive ? kActive : kPassive; kind <= kActive; ++kind)
-        for (std::uint32_t m = layers & _occupied[kind]; m; m &= m - 1) {
-            Tree& t = _trees[std::countr_zero(m) * 2 + kind];
-            t.resting.collideTTpersistentStack(t.resting.m_root, p.leaf, finder);
-            t.moving.collideTTpersistentStack(t.moving.m_root, p.leaf, finder);
-        }
+    ForEachTree(passive ? kActive : kPassive, layers, [&](Tree& t) {
+        t.resting.collideTTpersistentStack(t.resting.m_root, p.leaf, finder);
+        t.moving.collideTTpersistentStack(t.moving.m_root, p.leaf, finder);
+    });
 }
 
 btBroadphaseProxy* PartitionedBroadphase::createProxy(const btVector3& aabbMin,
@@ -203,27 +208,22 @@ void PartitionedBroadphase::rayTest(const btVector3& rayFrom, const btVector3& r
                                     btBroadphaseRayCallback& rayCallback,
                                     const btVector3& aabbMin, const btVector3& aabbMax) {
     PassOn pass(rayCallback);
-    for (int kind = kPassive; kind <= kActive; ++kind)
-        for (std::uint32_t m = _occupied[kind]; m; m &= m - 1) {
-            Tree& t = _trees[std::countr_zero(m) * 2 + kind];
-            for (btDbvt* set : {&t.moving, &t.resting})
-                set->rayTestInternal(set->m_root, rayFrom, rayTo,
-                                     rayCallback.m_rayDirectionInverse, rayCallback.m_signs,
-                                     rayCallback.m_lambda_max, aabbMin, aabbMax, _rayStack,
-                                     pass);
-        }
+    ForEachTree(kPassive, ~0u, [&](Tree& t) {
+        for (btDbvt* set : {&t.moving, &t.resting})
+            set->rayTestInternal(set->m_root, rayFrom, rayTo, rayCallback.m_rayDirectionInverse,
+                                 rayCallback.m_signs, rayCallback.m_lambda_max, aabbMin, aabbMax,
+                                 _rayStack, pass);
+    });
 }
 
 void PartitionedBroadphase::aabbTest(const btVector3& aabbMin, const btVector3& aabbMax,
                                      btBroadphaseAabbCallback& callback) {
     PassOn pass(callback);
     const btDbvtVolume bounds = btDbvtVolume::FromMM(aabbMin, aabbMax);
-    for (int kind = kPassive; kind <= kActive; ++kind)
-        for (std::uint32_t m = _occupied[kind]; m; m &= m - 1) {
-            const Tree& t = _trees[std::countr_zero(m) * 2 + kind];
-            t.moving.collideTV(t.moving.m_root, bounds, pass);
-            t.resting.collideTV(t.resting.m_root, bounds, pass);
-        }
+    ForEachTree(kPassive, ~0u, [&](Tree& t) {
+        t.moving.collideTV(t.moving.m_root, bounds, pass);
+        t.resting.collideTV(t.resting.m_root, bounds, pass);
+    });
 }
 
 void PartitionedBroadphase::RestIdleProxies() {
@@ -263,16 +263,14 @@ void PartitionedBroadphase::DropStalePairs(btDispatcher* dispatcher) {
 }
 
 void PartitionedBroadphase::calculateOverlappingPairs(btDispatcher* dispatcher) {
-    for (int kind = kPassive; kind <= kActive; ++kind)
-        for (std::uint32_t m = _occupied[kind]; m; m &= m - 1) {
-            Tree& t = _trees[std::countr_zero(m) * 2 + kind];
-            t.moving.optimizeIncremental(1);
-            if (t.restingToOptimise > 0) {
-                const int passes = 1 + t.resting.m_leaves * kRestingPassPercent / 100;
-                t.resting.optimizeIncremental(passes);
-                t.restingToOptimise = std::max(0, t.restingToOptimise - passes);
-            }
+    ForEachTree(kPassive, ~0u, [](Tree& t) {
+        t.moving.optimizeIncremental(1);
+        if (t.restingToOptimise > 0) {
+            const int passes = 1 + t.resting.m_leaves * kRestingPassPercent / 100;
+            t.resting.optimizeIncremental(passes);
+            t.restingToOptimise = std::max(0, t.restingToOptimise - passes);
         }
+    });
     RestIdleProxies();
     if (_needCleanup) DropStalePairs(dispatcher);
     _newPairs = 1;

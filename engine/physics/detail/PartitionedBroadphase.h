@@ -85,6 +85,10 @@ private:
     Tree& TreeOf(const Proxy& p);
     btDbvt& SetOf(Proxy& p);
     void Occupancy(int tree);
+    /// Calls `f` on every tree holding proxies, of the kinds from `fromKind` (passive, then
+    /// active) and the layers set in `layers`.
+    template <class F>
+    void ForEachTree(int fromKind, std::uint32_t layers, F&& f);
     void FindPairs(Proxy& p);
     void Link(Proxy& p, int stage);
     void Unlink(Proxy& p);
